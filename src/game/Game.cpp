@@ -1,0 +1,132 @@
+#include "game/Game.h"
+
+#include <cstring>
+
+#include "game/Globals.h"
+
+TGame* Game = nullptr;
+
+namespace {
+
+std::unique_ptr<TPlayer> RemadePlayer(const std::unique_ptr<TPlayer>& old, int32_t id,
+                                      const TRaster& raster) {
+  std::string name = id == 0 ? "Spieler 1" : "Spieler 2";
+  bool human = true;
+  int32_t level = 0;
+  if (old) {
+    name = old->Name;
+    human = old->Human;
+    level = old->Level;
+  }
+  return std::make_unique<TPlayer>(id, raster, name, human, level);
+}
+
+}  // namespace
+
+void TGame::StartGame() {
+  Field = std::make_unique<TField>(*Raster);
+  Players[0] = RemadePlayer(Players[0], 0, *Raster);
+  Players[1] = RemadePlayer(Players[1], 1, *Raster);
+  Field->UpdatePossibleOwners();
+  HistoryIndex = -1;
+  HistoryCount = 0;
+  EntrySize = 3 * Field->DataSize() + HeaderSize;
+  Paused = false;
+  View().SetPauseVisible(!Players[0]->Human && !Players[1]->Human);
+  View().SetContinueVisible(false);
+  Current = 1;
+  PushState();
+  NextTurn();
+}
+
+void TGame::PushState() {
+  ++HistoryIndex;
+  HistoryCount = HistoryIndex + 1;
+  size_t needed = size_t(HistoryCount) * size_t(EntrySize);
+  if (History.size() < needed) History.resize(needed + 8 * size_t(EntrySize));
+  uint8_t* entry = History.data() + size_t(HistoryIndex) * size_t(EntrySize);
+  int32_t header[3] = {Current, Players[0]->RemainingMoves, Players[1]->RemainingMoves};
+  std::memcpy(entry, header, HeaderSize);
+  size_t dataSize = size_t(Field->DataSize());
+  if (dataSize == 0) return;
+  std::memcpy(entry + HeaderSize, Field->PointData(), dataSize);
+  std::memcpy(entry + HeaderSize + dataSize, Players[0]->RemainingField.PointData(), dataSize);
+  std::memcpy(entry + HeaderSize + 2 * dataSize, Players[1]->RemainingField.PointData(), dataSize);
+}
+
+bool TGame::RestoreState(int32_t index) {
+  if (index < 0 || index >= HistoryCount) return false;
+  HistoryIndex = index;
+  const uint8_t* entry = History.data() + size_t(index) * size_t(EntrySize);
+  int32_t header[3];
+  std::memcpy(header, entry, HeaderSize);
+  Current = header[0];
+  Players[0]->RemainingMoves = header[1];
+  Players[1]->RemainingMoves = header[2];
+  size_t dataSize = size_t(Field->DataSize());
+  if (dataSize == 0) return true;
+  std::memcpy(Field->PointData(), entry + HeaderSize, dataSize);
+  std::memcpy(Players[0]->RemainingField.PointData(), entry + HeaderSize + dataSize, dataSize);
+  std::memcpy(Players[1]->RemainingField.PointData(), entry + HeaderSize + 2 * dataSize, dataSize);
+  return true;
+}
+
+bool TGame::PopState() {
+  bool restored = RestoreState(HistoryIndex);
+  if (restored) --HistoryIndex;
+  return restored;
+}
+
+bool TGame::StepHistory(int32_t delta) {
+  if (Players[0]->Human != Players[1]->Human) delta *= 2;
+  if (!RestoreState(HistoryIndex + delta)) return false;
+  NextTurn();
+  return true;
+}
+
+bool TGame::MakeMove(TMove move) {
+  if (!Field->PlaceLine(move, plApply)) return false;
+  Field->UpdatePossibleOwnersAround(move);
+  Players[0]->RegisterMove(move, true);
+  Players[1]->RegisterMove(move, true);
+  PushState();
+  NextTurn();
+  return true;
+}
+
+void TGame::NextTurn() {
+  if (InTurnLoop) {
+    TurnPending = true;
+    return;
+  }
+  struct LoopGuard {
+    TGame& game;
+    explicit LoopGuard(TGame& g) : game(g) { game.InTurnLoop = true; }
+    ~LoopGuard() { game.InTurnLoop = false; game.TurnPending = false; }
+  } guard(*this);
+  do {
+    TurnPending = false;
+    TurnStep();
+  } while (TurnPending);
+}
+
+void TGame::TurnStep() {
+  if (Paused) {
+    View().RefreshView();
+    return;
+  }
+  Current ^= 1;
+  View().RefreshView();
+  TPlayer& player = *Players[Current];
+  if (player.HasMoves()) {
+    View().SetHintEnabled(player.Human);
+    if (!player.Human) {
+      TMove move{0, 0, 0, 0};
+      player.ChooseMove(move);
+      MakeMove(move);  // a refused choice leaves the turn with the computer
+    }
+    return;
+  }
+  View().ShowWinner(Players[Current ^ 1]->Name + " hat gewonnen.");
+  View().SetHintEnabled(false);
+}

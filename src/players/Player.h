@@ -1,0 +1,80 @@
+#pragma once
+// One participant of a game: its settings, the exact account of the lines it may still
+// draw (RemainingField, RemainingMoves), and the computer strengths 0 to 5.
+
+#include <cstdint>
+#include <string>
+
+#include "board/Fields.h"
+
+class TRaster;
+
+// One rated line of the look-ahead.
+struct TCandidate {
+  int32_t Score;  // how many of the opponent's open lines the line would strike
+  TMove Move;
+};
+
+// The up to five best candidates of one node, best first.
+struct TCandidateList {
+  int32_t Count = 0;
+  TCandidate Items[5];
+};
+
+// Full work of one look-ahead, in progress units: 5^5.
+constexpr int32_t SearchProgressUnits = 3125;
+
+class TPlayer {
+public:
+  int32_t Id;
+  TField RemainingField;  // a line is open here exactly when this player may draw it
+  int32_t RemainingMoves;
+  bool Human;
+  int32_t Level;
+  std::string Name;
+
+  TPlayer(int32_t id, const TRaster& raster, const std::string& name, bool human, int32_t level);
+
+  // Strikes the lines that the move takes away from this player (apply) or counts them
+  // (test, which changes nothing). Returns the count.
+  int32_t RegisterMove(const TMove& move, bool apply);
+  bool HasMoves() const { return RemainingMoves > 0; }
+
+  // The rule as written, line by line through PlaceLine; RegisterMove gives the same
+  // count but takes a shortcut in test mode.
+  int32_t RegisterMoveByRule(const TMove& move, bool apply);
+
+  // The strengths, by Level. With no open line the greedy ones give an all-zero move
+  // (no line) and the look-ahead leaves Move as it was.
+  void ChooseMove(TMove& move);
+  void RandomMove(TMove& move);
+  void DefensiveMove(TMove& move);
+  void OffensiveMove(TMove& move);
+  void BalancedMove(TMove& move);
+  void MiniMaxMove(TMove& move);
+  void AlphaBetaMove(TMove& move);
+
+  // Rating of strength 1: points of the 7 x 7 block that only this player can claim
+  // after the line, less those that only the opponent can. The real field is restored.
+  int32_t TerritoryGain(const TMove& move);
+  // The up to five open lines that strike most of the opponent's lines.
+  void TopCandidates(TCandidateList& list);
+
+private:
+  // How many of this player's open lines the opponent's move would strike: the test
+  // mode of RegisterMove for an opponent's line, without touching the field.
+  int32_t CountStruckByOpponent(const TMove& move) const;
+  template <typename Score>
+  void BestScoredMove(TMove& move, Score score);
+  void SearchRoot(TMove& move, bool alphaBeta);
+};
+
+// Advances move to the next open line of player move.Player of the global Game, in
+// the enumeration order (rows, points, directions 1, 2, 4, 8); false at the end.
+bool NextMove(TMove& move);
+
+// The search nodes; they play on the live game and restore it through its history.
+int32_t MinValue(int32_t rootOpponent, const TMove& move, int32_t depth);
+int32_t MaxValue(int32_t rootOpponent, const TMove& move, int32_t depth);
+int32_t MinValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha, int32_t beta);
+int32_t MaxValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha, int32_t beta);
