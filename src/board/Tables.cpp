@@ -175,6 +175,8 @@ bool LinesConflict(const TMove& a, const TMove& b) {
   bool crossingPair = (a.Direction == dirRising && b.Direction == dirFalling) ||
                       (a.Direction == dirFalling && b.Direction == dirRising);
   if (!crossingPair) return false;
+  // Diagonals of different direction without a common point cross only when their centres
+  // are orthogonal neighbours: they then run through the same cell.
   int dx = std::abs(a.X - b.X), dy = std::abs(a.Y - b.Y);
-  return (dx == 1) != (dy == 1);
+  return dx + dy == 1;
 }
