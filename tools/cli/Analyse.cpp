@@ -1,0 +1,232 @@
+#include "Analyse.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "Args.h"
+#include "Json.h"
+#include "Lines.h"
+#include "Position.h"
+#include "SearchCounter.h"
+#include "game/Game.h"
+#include "game/Globals.h"
+
+const char* const AnalyseHelp =
+    "usage: vexa-cli analyse BOARD [--moves MOVES] [--json]\n"
+    "\n"
+    "For the player to move after MOVES on BOARD: the best score of strengths 1\n"
+    "(defensive), 2 (offensive) and 3 (balanced) with every line that reaches it, the\n"
+    "five top candidates of the look-ahead, and the line that strengths 4 (minimax) and\n"
+    "5 (alpha-beta) choose with its value, the search nodes, the progress units and the\n"
+    "time taken.\n"
+    "\n"
+    "  BOARD          WxH (1 to 50 each) for a new board of that size, or a board file\n"
+    "  --moves MOVES  lines X,Y,D separated by blanks or ';', D one of h v r f;\n"
+    "                 the players alternate, player 0 first\n"
+    "  --json         the same as JSON\n";
+
+namespace {
+
+// The look-ahead's starting value of a minimum, which the root keeps without candidates.
+constexpr int32_t NoValue = 32767;
+constexpr int32_t ValueFloor = -32768;
+
+struct TGreedyResult {
+  TGreedyResult(int strength, const char* name) : Strength(strength), Name(name) {}
+
+  int Strength;
+  const char* Name;
+  bool Any = false;  // false when the player has no open line
+  int32_t BestScore = 0;
+  std::vector<TMove> Lines;  // every open line with the best score, in enumeration order
+
+  void Offer(const TMove& line, int32_t score) {
+    if (!Any || score > BestScore) {
+      Any = true;
+      BestScore = score;
+      Lines.clear();
+    }
+    if (score == BestScore) Lines.push_back(line);
+  }
+};
+
+struct TSearchResult {
+  int Strength;
+  const char* Name;
+  TMove Line{0, 0, 0, 0};  // all zero when the player has no candidate
+  int32_t Value = NoValue;
+  int64_t Nodes = 0;
+  int64_t ProgressUnits = 0;
+  double Seconds = 0;
+};
+
+struct TAnalysis {
+  int32_t ToMove;
+  std::vector<TGreedyResult> Greedy;
+  TCandidateList Candidates;
+  std::vector<TSearchResult> Searches;
+};
+
+// Scores every open line the way strengths 1, 2 and 3 do.
+std::vector<TGreedyResult> ScoreGreedy(TPlayer& player) {
+  TPlayer& opponent = *Game->Players[player.Id ^ 1];
+  std::vector<TGreedyResult> results{{1, "defensive"}, {2, "offensive"}, {3, "balanced"}};
+  for (const TMove& line : OpenLines(player.Id)) {
+    const int32_t territory = player.TerritoryGain(line);
+    const int32_t struck = opponent.RegisterMove(line, false);
+    results[0].Offer(line, territory);
+    results[1].Offer(line, struck);
+    results[2].Offer(line, 4 * territory + struck);
+  }
+  return results;
+}
+
+// The root's best value, found the way the root finds it: each candidate in list order
+// on its own history entry, alpha-beta bounded by the best value so far. The search
+// returns only its line, so the value is worked out again here; the line found on the
+// way must be the one the search chose.
+int32_t RootValue(TPlayer& player, bool alphaBeta, const TMove& chosen) {
+  TCandidateList list;
+  player.TopCandidates(list);
+  const int32_t opponent = player.Id ^ 1;
+  int32_t best = NoValue;
+  TMove bestLine{0, 0, 0, 0};
+  StopSearch = false;
+  for (int32_t i = 0; i < list.Count; ++i) {
+    const TMove& candidate = list.Items[i].Move;
+    Game->PushState();
+    const int32_t value = alphaBeta ? MinValueAB(opponent, candidate, 1, ValueFloor, best)
+                                    : MinValue(opponent, candidate, 1);
+    if (value < best) {
+      best = value;
+      bestLine = candidate;
+    }
+    Game->PopState();
+  }
+  if (!(bestLine == chosen))
+    throw TCliFailure("the search chose " + FormatLine(chosen) + " but its root prefers " + FormatLine(bestLine));
+  return best;
+}
+
+TSearchResult RunSearch(TPlayer& player, int strength, const char* name) {
+  TSearchResult result{strength, name};
+  TSearchCounter counter;
+  SetView(&counter);
+  const auto start = std::chrono::steady_clock::now();
+  if (strength == 4)
+    player.MiniMaxMove(result.Line);
+  else
+    player.AlphaBetaMove(result.Line);
+  result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  SetView(nullptr);
+  result.Nodes = counter.Nodes();
+  result.ProgressUnits = counter.ProgressUnits();
+  result.Value = RootValue(player, strength == 5, result.Line);
+  return result;
+}
+
+TAnalysis Analyse() {
+  TAnalysis analysis;
+  analysis.ToMove = Game->Current;
+  TPlayer& player = *Game->Players[analysis.ToMove];
+  analysis.Greedy = ScoreGreedy(player);
+  player.TopCandidates(analysis.Candidates);
+  analysis.Searches.push_back(RunSearch(player, 4, "minimax"));
+  analysis.Searches.push_back(RunSearch(player, 5, "alpha-beta"));
+  return analysis;
+}
+
+std::string LineList(const std::vector<TMove>& lines) {
+  std::string text;
+  for (const TMove& line : lines) text += " " + FormatLine(line);
+  return text;
+}
+
+std::string TextReport(const TAnalysis& analysis) {
+  const int32_t toMove = analysis.ToMove;
+  std::string text = "Player to move: " + std::to_string(toMove) + " (remaining moves " +
+                     std::to_string(Game->Players[toMove]->RemainingMoves) + ", opponent " +
+                     std::to_string(Game->Players[toMove ^ 1]->RemainingMoves) + ")\n";
+  for (const TGreedyResult& greedy : analysis.Greedy) {
+    text += "Strength " + std::to_string(greedy.Strength) + " (" + greedy.Name + "): ";
+    if (!greedy.Any) {
+      text += "no open line\n";
+      continue;
+    }
+    text += "best score " + std::to_string(greedy.BestScore) + ", " + std::to_string(greedy.Lines.size()) +
+            (greedy.Lines.size() == 1 ? " line:" : " lines:") + LineList(greedy.Lines) + "\n";
+  }
+  text += "Top candidates:";
+  for (int32_t i = 0; i < analysis.Candidates.Count; ++i)
+    text += " " + FormatLine(analysis.Candidates.Items[i].Move) + " (" +
+            std::to_string(analysis.Candidates.Items[i].Score) + ")";
+  text += analysis.Candidates.Count == 0 ? " none\n" : "\n";
+  for (const TSearchResult& search : analysis.Searches) {
+    char figures[160];
+    std::snprintf(figures, sizeof figures, "%lld nodes, %lld progress units, %.3f s", (long long)search.Nodes,
+                  (long long)search.ProgressUnits, search.Seconds);
+    text += "Strength " + std::to_string(search.Strength) + " (" + search.Name + "): ";
+    text += search.Line.Direction == 0 ? std::string("no line")
+                                       : FormatLine(search.Line) + ", value " + std::to_string(search.Value);
+    text += "; " + std::string(figures) + "\n";
+  }
+  return text;
+}
+
+TJson GreedyJson(const TGreedyResult& greedy) {
+  TJson lines = TJson::Array();
+  for (const TMove& line : greedy.Lines) lines.Push(LineJson(line));
+  return TJson::Object()
+      .Set("strength", greedy.Strength)
+      .Set("name", greedy.Name)
+      .Set("best_score", greedy.Any ? TJson(greedy.BestScore) : TJson())
+      .Set("lines", lines);
+}
+
+TJson SearchJson(const TSearchResult& search) {
+  const bool found = search.Line.Direction != 0;
+  return TJson::Object()
+      .Set("strength", search.Strength)
+      .Set("name", search.Name)
+      .Set("line", LineJson(search.Line))
+      .Set("value", found ? TJson(search.Value) : TJson())
+      .Set("nodes", search.Nodes)
+      .Set("progress_units", search.ProgressUnits)
+      .Set("seconds", search.Seconds);
+}
+
+TJson JsonReport(const TAnalysis& analysis) {
+  TJson greedy = TJson::Array();
+  for (const TGreedyResult& result : analysis.Greedy) greedy.Push(GreedyJson(result));
+  TJson candidates = TJson::Array();
+  for (int32_t i = 0; i < analysis.Candidates.Count; ++i)
+    candidates.Push(TJson::Object()
+                        .Set("score", analysis.Candidates.Items[i].Score)
+                        .Set("line", LineJson(analysis.Candidates.Items[i].Move)));
+  TJson searches = TJson::Array();
+  for (const TSearchResult& result : analysis.Searches) searches.Push(SearchJson(result));
+  return TJson::Object()
+      .Set("to_move", analysis.ToMove)
+      .Set("remaining_moves", TJson::Array().Push(Game->Players[0]->RemainingMoves).Push(Game->Players[1]->RemainingMoves))
+      .Set("greedy", greedy)
+      .Set("top_candidates", candidates)
+      .Set("search", searches);
+}
+
+}  // namespace
+
+int RunAnalyse(const std::vector<std::string>& args) {
+  const TParsedArgs parsed = ParseArgs(args, {{"--moves", "", true}, {"--json", "", false}}, "analyse");
+  if (parsed.Help) {
+    std::fputs(AnalyseHelp, stdout);
+    return ExitOk;
+  }
+  if (parsed.Positional.size() != 1) throw TCliError("analyse needs exactly one BOARD argument");
+  const TRaster raster = LoadBoard(parsed.Positional[0]);
+  SetUpGame(raster, ParseMoves(parsed.Value("--moves")));
+  const TAnalysis analysis = Analyse();
+  const std::string out = parsed.Has("--json") ? JsonReport(analysis).Dump() : TextReport(analysis);
+  FreeGame();
+  std::fputs(out.c_str(), stdout);
+  return ExitOk;
+}

@@ -1,0 +1,87 @@
+#include "Args.h"
+
+#include <charconv>
+
+namespace {
+
+const TOptionSpec* FindSpec(const std::vector<TOptionSpec>& specs, const std::string& name) {
+  for (const TOptionSpec& spec : specs)
+    if (spec.Name == name || (!spec.ShortName.empty() && spec.ShortName == name)) return &spec;
+  return nullptr;
+}
+
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+template <typename Number>
+bool ParseWhole(const std::string& text, Number& value) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  // from_chars takes a minus sign but no plus sign; take neither on unsigned values.
+  if (text.empty() || text[0] == '+') return false;
+  auto [end, error] = std::from_chars(first, last, value);
+  return error == std::errc() && end == last;
+}
+
+}  // namespace
+
+std::string TParsedArgs::Value(const std::string& name, const std::string& fallback) const {
+  auto it = Values.find(name);
+  return it == Values.end() ? fallback : it->second;
+}
+
+TParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TOptionSpec>& specs,
+                      const std::string& command) {
+  TParsedArgs parsed;
+  for (const std::string& arg : args)
+    if (IsHelp(arg)) {
+      parsed.Help = true;
+      return parsed;
+    }
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+      parsed.Positional.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    std::string name = arg, value;
+    size_t equals = arg.find('=');
+    bool inlineValue = arg.rfind("--", 0) == 0 && equals != std::string::npos;
+    if (inlineValue) {
+      name = arg.substr(0, equals);
+      value = arg.substr(equals + 1);
+    }
+    const TOptionSpec* spec = FindSpec(specs, name);
+    if (!spec) throw TCliError("unknown option '" + name + "' for " + command);
+    if (parsed.Has(spec->Name)) throw TCliError("option " + spec->Name + " given twice");
+    if (spec->TakesValue && !inlineValue) {
+      if (i + 1 >= args.size()) throw TCliError("option " + spec->Name + " needs a value");
+      value = args[++i];
+    } else if (!spec->TakesValue && inlineValue) {
+      throw TCliError("option " + spec->Name + " takes no value");
+    }
+    parsed.Values[spec->Name] = value;
+  }
+  return parsed;
+}
+
+int64_t ParseInteger(const std::string& text, int64_t min, int64_t max, const std::string& what) {
+  int64_t value = 0;
+  if (!ParseWhole(text, value))
+    throw TCliError(what + " must be a whole number, not '" + text + "'");
+  if (value < min || value > max)
+    throw TCliError(what + " must be " + std::to_string(min) + " to " + std::to_string(max) +
+                    ", not " + text);
+  return value;
+}
+
+uint64_t ParseUnsigned(const std::string& text, const std::string& what) {
+  uint64_t value = 0;
+  if (!ParseWhole(text, value))
+    throw TCliError(what + " must be a whole number from 0 to 18446744073709551615, not '" + text + "'");
+  return value;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// A small JSON value whose object members keep the order they were added in, so that
+// every output of the tool lists its keys in the documented order.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TJson {
+public:
+  TJson();  // null
+  TJson(bool value);
+  TJson(int value);
+  TJson(int64_t value);
+  TJson(uint64_t value);
+  TJson(double value);
+  TJson(const char* value);
+  TJson(std::string value);
+
+  static TJson Array();
+  static TJson Object();
+
+  // Appends to an array.
+  TJson& Push(TJson value);
+  // Appends a member to an object; keys are not checked for repeats.
+  TJson& Set(const std::string& key, TJson value);
+
+  // Two-space indentation; an array or object that holds no array or object is written
+  // on one line, which keeps long lists of small records readable.
+  std::string Dump() const;
+
+private:
+  enum class TKind { Null, Bool, Integer, Unsigned, Real, String, Array, Object };
+  TKind Kind;
+  bool BoolValue = false;
+  int64_t IntValue = 0;
+  uint64_t UnsignedValue = 0;
+  double RealValue = 0;
+  std::string Text;
+  std::vector<std::pair<std::string, TJson>> Members;  // array elements have empty keys
+
+  bool IsContainer() const { return Kind == TKind::Array || Kind == TKind::Object; }
+  bool HoldsContainer() const;
+  void Write(std::string& out, int indent) const;
+  void WriteScalar(std::string& out) const;
+};
+
+// The text as a JSON string literal, quotes included.
+std::string JsonQuote(const std::string& text);

@@ -1,0 +1,177 @@
+#include "Match.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "Args.h"
+#include "Json.h"
+#include "MatchGame.h"
+#include "MatchStats.h"
+#include "MatchWorkers.h"
+#include "Position.h"
+
+const char* const MatchHelp =
+    "usage: vexa-cli match BOARD --first S --second S [--games N] [--seed K] [--jobs J] [--json]\n"
+    "\n"
+    "Plays N games on BOARD between two computer players, player 0 (who moves first)\n"
+    "at strength --first and player 1 at strength --second, and shows each side's wins\n"
+    "with a 95% confidence interval (Wilson), the mean game length in moves and each\n"
+    "side's mean and longest time for a move.\n"
+    "\n"
+    "  BOARD         WxH (1 to 50 each) for a new board of that size, or a board file\n"
+    "  --first S     strength of player 0, 0 to 5\n"
+    "  --second S    strength of player 1, 0 to 5\n"
+    "  --games N     number of games, at least 1 (default 100)\n"
+    "  --seed K      match seed, 0 to 2^64-1 (default 1); game i is seeded from K and i,\n"
+    "                so the results do not depend on J\n"
+    "  --jobs J      worker processes (default: the number of processors)\n"
+    "  --json        the same as JSON\n";
+
+namespace {
+
+constexpr int64_t MaxGames = 1000000;
+constexpr int64_t MaxJobs = 256;
+
+struct TMatchSettings {
+  TRaster Board{1, 1};
+  int32_t Strengths[2] = {0, 0};
+  int32_t Games = 100;
+  uint64_t Seed = 1;
+  int32_t Jobs = 1;
+};
+
+int32_t ProcessorCount() {
+  const long count = sysconf(_SC_NPROCESSORS_ONLN);
+  return count < 1 ? 1 : int32_t(std::min<long>(count, MaxJobs));
+}
+
+TMatchSettings ReadSettings(const TParsedArgs& parsed) {
+  if (parsed.Positional.size() != 1) throw TCliError("match needs exactly one BOARD argument");
+  if (!parsed.Has("--first")) throw TCliError("match needs --first");
+  if (!parsed.Has("--second")) throw TCliError("match needs --second");
+  TMatchSettings settings;
+  settings.Strengths[0] = int32_t(ParseInteger(parsed.Value("--first"), 0, 5, "strength of --first"));
+  settings.Strengths[1] = int32_t(ParseInteger(parsed.Value("--second"), 0, 5, "strength of --second"));
+  settings.Games = int32_t(ParseInteger(parsed.Value("--games", "100"), 1, MaxGames, "number of games"));
+  settings.Seed = ParseUnsigned(parsed.Value("--seed", "1"), "seed");
+  settings.Jobs = parsed.Has("--jobs") ? int32_t(ParseInteger(parsed.Value("--jobs"), 1, MaxJobs, "number of jobs"))
+                                       : ProcessorCount();
+  settings.Board = LoadBoard(parsed.Positional[0]);
+  return settings;
+}
+
+// A bar on stderr, redrawn in place; only for a terminal, so that logs stay clean.
+class TProgressBar {
+public:
+  explicit TProgressBar(int64_t total) : Total(total), Visible(isatty(STDERR_FILENO) != 0) {}
+
+  void Show(int64_t finished) {
+    if (!Visible || finished == Shown) return;
+    Shown = finished;
+    constexpr int Width = 40;
+    const int filled = int(finished * Width / Total);
+    std::fprintf(stderr, "\r[%s%s] %lld/%lld games", std::string(size_t(filled), '#').c_str(),
+                 std::string(size_t(Width - filled), '.').c_str(), (long long)finished, (long long)Total);
+    std::fflush(stderr);
+  }
+
+  void Finish() {
+    if (Visible) std::fputs("\n", stderr);
+  }
+
+private:
+  int64_t Total;
+  bool Visible;
+  int64_t Shown = -1;
+};
+
+std::string Percent(double fraction) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f%%", 100 * fraction);
+  return text;
+}
+
+std::string Milliseconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f ms", 1000 * seconds);
+  return text;
+}
+
+std::string TextReport(const TMatchSettings& settings, const TMatchSummary& summary) {
+  std::string text = std::to_string(summary.Games) + " games, seed " + std::to_string(settings.Seed) +
+                     ": player 0 strength " + std::to_string(settings.Strengths[0]) + " against player 1 strength " +
+                     std::to_string(settings.Strengths[1]) + "\n";
+  for (int side = 0; side < 2; ++side) {
+    const TSideSummary& s = summary.Sides[side];
+    text += "Player " + std::to_string(side) + " (strength " + std::to_string(settings.Strengths[side]) +
+            "): " + std::to_string(s.Wins) + " wins, " + Percent(double(s.Wins) / double(summary.Games)) +
+            " (95% CI " + Percent(s.WinInterval.Low) + " to " + Percent(s.WinInterval.High) + ")\n";
+  }
+  char mean[64];
+  std::snprintf(mean, sizeof mean, "%.2f", summary.MeanGameMoves);
+  text += "Mean game length: " + std::string(mean) + " moves\n";
+  for (int side = 0; side < 2; ++side) {
+    const TSideSummary& s = summary.Sides[side];
+    text += "Moves of player " + std::to_string(side) + ": ";
+    text += s.Moves == 0 ? std::string("none\n")
+                         : std::to_string(s.Moves) + ", mean " + Milliseconds(s.MeanMoveSeconds) + ", longest " +
+                               Milliseconds(s.LongestMoveSeconds) + "\n";
+  }
+  return text;
+}
+
+TJson SideJson(const TMatchSettings& settings, const TMatchSummary& summary, int side) {
+  const TSideSummary& s = summary.Sides[side];
+  const bool moved = s.Moves > 0;
+  return TJson::Object()
+      .Set("player", side)
+      .Set("strength", settings.Strengths[side])
+      .Set("wins", s.Wins)
+      .Set("win_rate", double(s.Wins) / double(summary.Games))
+      .Set("ci95_low", s.WinInterval.Low)
+      .Set("ci95_high", s.WinInterval.High)
+      .Set("moves", s.Moves)
+      .Set("mean_move_seconds", moved ? TJson(s.MeanMoveSeconds) : TJson())
+      .Set("longest_move_seconds", moved ? TJson(s.LongestMoveSeconds) : TJson());
+}
+
+TJson JsonReport(const TMatchSettings& settings, const TMatchSummary& summary) {
+  return TJson::Object()
+      .Set("games", summary.Games)
+      .Set("seed", settings.Seed)
+      .Set("mean_game_moves", summary.MeanGameMoves)
+      .Set("players", TJson::Array().Push(SideJson(settings, summary, 0)).Push(SideJson(settings, summary, 1)));
+}
+
+}  // namespace
+
+int RunMatch(const std::vector<std::string>& args) {
+  const TParsedArgs parsed = ParseArgs(args,
+                                       {{"--first", "", true},
+                                        {"--second", "", true},
+                                        {"--games", "", true},
+                                        {"--seed", "", true},
+                                        {"--jobs", "", true},
+                                        {"--json", "", false}},
+                                       "match");
+  if (parsed.Help) {
+    std::fputs(MatchHelp, stdout);
+    return ExitOk;
+  }
+  const TMatchSettings settings = ReadSettings(parsed);
+  TProgressBar bar(settings.Games);
+  bar.Show(0);
+  const auto play = [&settings](int32_t index) {
+    return PlayMatchGame(settings.Board, settings.Strengths, GameSeed(settings.Seed, index), index);
+  };
+  const std::vector<TGameResult> results =
+      PlayInWorkers(settings.Games, settings.Jobs, play, [&bar](int64_t finished) { bar.Show(finished); });
+  bar.Finish();
+  const TMatchSummary summary = Summarise(results);
+  const std::string out = parsed.Has("--json") ? JsonReport(settings, summary).Dump() : TextReport(settings, summary);
+  std::fputs(out.c_str(), stdout);
+  return ExitOk;
+}

@@ -1,0 +1,185 @@
+#include "Show.h"
+
+#include <cstdio>
+
+#include "Args.h"
+#include "Json.h"
+#include "Lines.h"
+#include "Position.h"
+#include "board/Tables.h"
+#include "game/Game.h"
+
+const char* const ShowHelp =
+    "usage: vexa-cli show BOARD [--moves MOVES] [--json]\n"
+    "\n"
+    "Shows the position after MOVES on BOARD: the board, the player to move and both\n"
+    "players' numbers of remaining moves.\n"
+    "\n"
+    "  BOARD          WxH (1 to 50 each) for a new board of that size, or a board file\n"
+    "  --moves MOVES  lines X,Y,D separated by blanks or ';', D one of h v r f;\n"
+    "                 the players alternate, player 0 first\n"
+    "  --json         every grid point and both players' open lines as JSON\n";
+
+namespace {
+
+// Grid point (j, i) sits at character column 4 (j + 1), row 2 (i + 1) of a canvas that
+// spans the whole raster; cell (x, y) has its centre at column 4 x + 2, row 2 y + 1.
+constexpr int ColumnsPerCell = 4;
+constexpr int RowsPerCell = 2;
+constexpr int LabelWidth = 3;
+
+class TCanvas {
+public:
+  TCanvas(int columns, int rows) : Rows(size_t(rows), std::string(size_t(columns), ' ')) {}
+
+  void Put(int column, int row, char c) { Rows[size_t(row)][size_t(column)] = c; }
+  char At(int column, int row) const { return Rows[size_t(row)][size_t(column)]; }
+  const std::string& Row(int row) const { return Rows[size_t(row)]; }
+  int RowCount() const { return int(Rows.size()); }
+
+private:
+  std::vector<std::string> Rows;
+};
+
+int PointColumn(int j) { return ColumnsPerCell * (j + 1); }
+int PointRow(int i) { return RowsPerCell * (i + 1); }
+
+char PointChar(const TGridPoint& point) {
+  switch (point.Owner) {
+    case -1: return '+';
+    case 0: return '0';
+    case 1: return '1';
+    default: return ' ';
+  }
+}
+
+void DrawCells(const TRaster& raster, TCanvas& canvas) {
+  for (int y = 0; y < raster.Height; ++y)
+    for (int x = 0; x < raster.Width; ++x)
+      if (!raster.GetSquare(x, y)) canvas.Put(ColumnsPerCell * x + 2, RowsPerCell * y + 1, '.');
+}
+
+// The segment between two neighbouring grid points.
+void DrawSegment(int j1, int i1, int j2, int i2, TCanvas& canvas) {
+  const int column = (PointColumn(j1) + PointColumn(j2)) / 2;
+  const int row = (PointRow(i1) + PointRow(i2)) / 2;
+  if (i1 == i2) {
+    for (int c = column - 1; c <= column + 1; ++c) canvas.Put(c, row, '-');
+  } else if (j1 == j2) {
+    canvas.Put(column, row, '|');
+  } else {
+    // On screen y grows downward: a segment whose x and y grow together falls.
+    const char diagonal = (j2 - j1) == (i2 - i1) ? '\\' : '/';
+    const char present = canvas.At(column, row);
+    const bool crossing = present == 'X' || ((present == '/' || present == '\\') && present != diagonal);
+    canvas.Put(column, row, crossing ? 'X' : diagonal);
+  }
+}
+
+// A line runs from its centre to each of its two end points, as the line table gives them.
+void DrawLine(int x, int y, int32_t direction, TCanvas& canvas) {
+  const TNeighbourBlock& block = LineNeighbours[direction];
+  for (int e = 1; e <= 2; ++e)
+    DrawSegment(x, y, x + block.Entries[e].DX, y + block.Entries[e].DY, canvas);
+}
+
+void DrawLinesAndPoints(const TField& field, TCanvas& canvas) {
+  for (int i = 0; i < field.Height; ++i)
+    for (int j = 0; j < field.Width; ++j)
+      for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1)
+        if (field.PointAt(j, i)->Lines & d) DrawLine(j, i, d, canvas);
+  for (int i = 0; i < field.Height; ++i)
+    for (int j = 0; j < field.Width; ++j) canvas.Put(PointColumn(j), PointRow(i), PointChar(*field.PointAt(j, i)));
+}
+
+std::string ColumnLabels(const TField& field) {
+  std::string labels(size_t(LabelWidth + PointColumn(field.Width)), ' ');
+  for (int j = 0; j < field.Width; ++j) {
+    const std::string number = std::to_string(j);
+    labels.replace(size_t(LabelWidth + PointColumn(j) - 1), number.size(), number);
+  }
+  return labels;
+}
+
+std::string RowLabel(int row) {
+  if (row % RowsPerCell != 0) return std::string(size_t(LabelWidth), ' ');
+  char label[16];
+  std::snprintf(label, sizeof label, "%*d ", LabelWidth - 1, row / RowsPerCell - 1);
+  return label;
+}
+
+std::string StripRight(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+std::string TextReport() {
+  const TPlayer& first = *Game->Players[0];
+  const TPlayer& second = *Game->Players[1];
+  const int32_t toMove = Game->Current;
+  std::string text = BoardPicture(*Game->Raster, *Game->Field);
+  text += "Board: " + std::to_string(Game->Raster->Width) + "x" + std::to_string(Game->Raster->Height) +
+          " cells, " + std::to_string(Game->Field->Width) + "x" + std::to_string(Game->Field->Height) +
+          " grid points\n";
+  text += "Player to move: " + std::to_string(toMove) + "\n";
+  text += "Remaining moves: player 0: " + std::to_string(first.RemainingMoves) +
+          ", player 1: " + std::to_string(second.RemainingMoves) + "\n";
+  if (!Game->Players[toMove]->HasMoves())
+    text += "Player " + std::to_string(toMove) + " has no move left: player " + std::to_string(toMove ^ 1) +
+            " has won.\n";
+  return text;
+}
+
+TJson PointJson(const TGridPoint& point) {
+  return TJson::Object()
+      .Set("owner", point.Owner)
+      .Set("possible_owner", point.PossibleOwner)
+      .Set("lines", point.Lines)
+      .Set("free_lines", point.FreeLines);
+}
+
+TJson JsonReport() {
+  TJson openLines = TJson::Array();
+  for (int32_t player = 0; player < 2; ++player) {
+    TJson lines = TJson::Array();
+    for (const TMove& line : OpenLines(player)) lines.Push(LineJson(line));
+    openLines.Push(lines);
+  }
+  TJson points = TJson::Array();
+  for (const TGridPoint& point : Game->Field->Points) points.Push(PointJson(point));
+  return TJson::Object()
+      .Set("width", Game->Field->Width)
+      .Set("height", Game->Field->Height)
+      .Set("to_move", Game->Current)
+      .Set("remaining_moves", TJson::Array().Push(Game->Players[0]->RemainingMoves).Push(Game->Players[1]->RemainingMoves))
+      .Set("open_lines", openLines)
+      .Set("points", points);
+}
+
+}  // namespace
+
+std::string BoardPicture(const TRaster& raster, const TField& field) {
+  TCanvas canvas(ColumnsPerCell * raster.Width + 1, RowsPerCell * raster.Height + 1);
+  DrawCells(raster, canvas);
+  DrawLinesAndPoints(field, canvas);
+  // The canvas's outermost rows and columns lie on the board's frame and stay empty.
+  std::string picture = StripRight(ColumnLabels(field)) + "\n";
+  for (int row = 1; row + 1 < canvas.RowCount(); ++row)
+    picture += StripRight(RowLabel(row) + canvas.Row(row).substr(1)) + "\n";
+  return picture;
+}
+
+int RunShow(const std::vector<std::string>& args) {
+  const TParsedArgs parsed = ParseArgs(args, {{"--moves", "", true}, {"--json", "", false}}, "show");
+  if (parsed.Help) {
+    std::fputs(ShowHelp, stdout);
+    return ExitOk;
+  }
+  if (parsed.Positional.size() != 1) throw TCliError("show needs exactly one BOARD argument");
+  const TRaster raster = LoadBoard(parsed.Positional[0]);
+  SetUpGame(raster, ParseMoves(parsed.Value("--moves")));
+  const std::string out = parsed.Has("--json") ? JsonReport().Dump() : TextReport();
+  FreeGame();
+  std::fputs(out.c_str(), stdout);
+  return ExitOk;
+}
