@@ -239,6 +239,11 @@ TEST_F(Fresh10x10, HorizontalLineWorkedExample) {
     EXPECT_EQ(Field.PlaceLine(c.Move, c.Flags), c.Passes) << Describe(c.Move) << ": " << c.Why;
     EXPECT_EQ(Field.Points, drawn.Points) << "a test changed the field";
   }
+
+  // A record written back by hand with the bit open again: the drawn line still counts.
+  Field.PointAt(4, 4)->FreeLines = 15;
+  EXPECT_FALSE(Field.PlaceLine({4, 4, dirHorizontal, 0}, plApply | plIgnoreOverlap));
+  EXPECT_EQ(Field.PointAt(4, 4)->Lines, dirHorizontal);
 }
 
 TEST_F(Fresh10x10, DiagonalsCrossOnlyTheirOwnPlayersLines) {
