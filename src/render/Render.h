@@ -45,4 +45,15 @@ public:
   void Paint(const TField* field, const TRaster& raster, QPainter& target);
   void Draw(const TField* field, const TRaster& raster, QPainter& target);
   void DrawSelection(int32_t x, int32_t y, QPainter& target);
+
+private:
+  // The steps of Draw, in the order in which they paint over each other.
+  void DrawCells(const TRaster& raster, QPainter& painter) const;
+  void DrawFrame(const TRaster& raster, QPainter& painter) const;
+  void DrawGrid(const TRaster& raster, QPainter& painter) const;
+  void DrawLines(const TField& field, QPainter& painter) const;
+  void DrawDots(const TField& field, QPainter& painter) const;
+
+  // Pixel position of grid point (j, i): the corner shared by its four cells.
+  int32_t GridPixel(int32_t index) const { return (index + 1) * CellSize; }
 };
