@@ -5,10 +5,10 @@
 
 namespace {
 
-// What the bare board (cells, frame, grid) shows on pixel (px, py), worked out pixel by pixel rather
-// than segment by segment: cell insides, the pale frame along the top and left, and the
-// grid rows and columns at multiples of the cell size, where a horizontal segment,
-// drawn last, wins at each crossing.
+// What the bare board shows on pixel (px, py), worked out pixel by pixel rather than
+// segment by segment: cell insides, the pale frame along the top and left, and the grid
+// rows and columns at multiples of the cell size, where a horizontal segment, drawn
+// last, wins at each crossing.
 QColor ExpectedBoardPixel(const TFieldRenderer& r, const TRaster& raster, int px, int py) {
   const int c = r.CellSize;
   auto segment = [&](bool squareOneSide, bool squareOtherSide) {
