@@ -1,0 +1,60 @@
+#include "ui/Progress.h"
+
+#include <QProgressBar>
+#include <QShowEvent>
+
+#include <algorithm>
+
+#include "ui/DialogLook.h"
+
+TProgressForm::TProgressForm(QWidget* parent)
+    : QWidget(parent, ToolWindowWithoutButtons | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("ProgressForm"));
+  setWindowTitle(QStringLiteral("Berechne Züge..."));
+  setFont(WindowFont());
+  // Showing the window must not take the keyboard from the main window, whose stop
+  // button has to stay within reach during the search.
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setFixedSize(201, 16);
+
+  ProgressBar = new QProgressBar(this);
+  ProgressBar->setGeometry(0, 0, 201, 16);
+  ProgressBar->setTextVisible(false);
+  ProgressBar->setRange(0, 100);
+  ProgressBar->setValue(0);
+}
+
+void TProgressForm::SetMainWindow(QWidget* mainWindow) { MainWindow = mainWindow; }
+
+void TProgressForm::ShowProgress(int max) {
+  ProgressBar->setMaximum(max);
+  ProgressBar->setValue(0);
+  show();
+}
+
+// QProgressBar repaints itself at once whenever the change shows, so the bar moves even
+// though the search lets the window system in only between its nodes.
+void TProgressForm::StepProgress(int n) {
+  ProgressBar->setValue(
+      std::clamp(ProgressBar->value() + n, ProgressBar->minimum(), ProgressBar->maximum()));
+}
+
+void TProgressForm::HideProgress() { hide(); }
+
+void TProgressForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+// Runs at every showing, so the window follows the main window wherever it was moved.
+void TProgressForm::FormShow() {
+  if (MainWindow == nullptr) return;
+  const QRect main = MainWindow->frameGeometry();
+  const QRect own = frameGeometry();
+  move(CentredStart(main.left(), main.width(), own.width()),
+       CentredStart(main.top(), main.height(), own.height()));
+}
+
+int TProgressForm::CentredStart(int mainStart, int mainExtent, int ownExtent) {
+  return mainStart + (mainExtent - ownExtent) / 2;
+}

@@ -1,0 +1,66 @@
+#include "ui/RasterSave.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <string>
+#include <vector>
+
+#include "board/RasterField.h"
+#include "ui/DialogLook.h"
+
+TRasterSaveForm::TRasterSaveForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("RasterSaveForm"));
+  setWindowTitle(QStringLiteral("Spielfeld speichern"));
+  setFont(WindowFont());
+  setFixedSize(157, 69);
+
+  TheLabel = new QLabel(QStringLiteral("Spielfeldname:"), this);
+  PlaceWidening(TheLabel, 0, 0, 70, 13);
+
+  CSaveName = new QComboBox(this);
+  CSaveName->setEditable(true);
+  // The list only offers the saved names: a typed name is not added to it, and is not
+  // completed into a longer saved name either, which would then be overwritten.
+  CSaveName->setInsertPolicy(QComboBox::NoInsert);
+  CSaveName->setCompleter(nullptr);
+  CSaveName->setGeometry(0, 16, 157, 21);
+
+  BOK = new QPushButton(QStringLiteral("OK"), this);
+  BOK->setGeometry(0, 44, 75, 25);
+  BOK->setDefault(true);
+  BCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+  BCancel->setGeometry(82, 44, 75, 25);
+  connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  setTabOrder(BCancel, BOK);
+  setTabOrder(BOK, CSaveName);
+}
+
+void TRasterSaveForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;  // the window system only uncovered the window
+  FormShow();
+  CentreOnScreen(this);
+}
+
+// The list is filled anew, but the edit field keeps its text, so that the name used
+// last time is offered again.
+void TRasterSaveForm::FormShow() {
+  const QString typed = CSaveName->currentText();
+  std::vector<std::string> names;
+  ListFieldFiles(names);
+  CSaveName->clear();
+  for (const std::string& name : names) CSaveName->addItem(QString::fromStdString(name));
+  CSaveName->setCurrentIndex(-1);
+  CSaveName->setEditText(typed);
+
+  CSaveName->setFocus();
+  CSaveName->lineEdit()->selectAll();
+}
