@@ -70,17 +70,25 @@ int32_t TPlayer::RegisterMoveByRule(const TMove& move, bool apply) {
 // open line's end points lie on grid points inside the field, so PlaceLine with
 // plIgnoreOverlap accepts a line exactly when it is open; and every line of the block
 // touches or crosses the move. The count is therefore a plain look-up per entry.
-int32_t TPlayer::CountStruckByOpponent(const TMove& move) const {
+int32_t TPlayer::CountStruckByOpponent(const TMove& move, int32_t bar) const {
   const TNeighbourBlock& block = LineNeighbours[move.Direction];
   const TField& field = RemainingField;
   const TGridPoint* points = field.Points.data();
-  int32_t count = 0;
+  // With this many lines not struck the count cannot exceed bar any more.
+  const int32_t missesToGiveUp = block.Count - bar;
+  if (missesToGiveUp <= 0) return 0;  // not even the whole block would exceed bar
+  int32_t count = 0, misses = 0;
   for (int i = 0; i < block.Count; ++i) {
     const TNeighbourEntry& e = block.Entries[i];
     int32_t x = move.X + e.DX, y = move.Y + e.DY;
-    if (!field.Contains(x, y)) continue;
-    const TGridPoint& p = points[x + y * field.Width];
-    if (p.FreeLines & ~p.Lines & e.Direction) ++count;
+    if (field.Contains(x, y)) {
+      const TGridPoint& p = points[x + y * field.Width];
+      if (p.FreeLines & ~p.Lines & e.Direction) {
+        ++count;
+        continue;
+      }
+    }
+    if (++misses >= missesToGiveUp) break;
   }
   return count;
 }
@@ -206,26 +214,33 @@ int32_t TPlayer::TerritoryGain(const TMove& move) {
 // ---------------------------------------------------------------------------------------
 // Strengths 4 and 5: five plies ahead on the live game
 
+void InsertCandidate(TCandidateList& list, int32_t score, const TMove& move) {
+  int32_t at;
+  if (list.Count < 5) {
+    at = list.Count++;
+  } else if (score > list.Items[4].Score) {
+    at = 4;
+  } else {
+    return;
+  }
+  list.Items[at] = TCandidate{score, move};
+  // Past every smaller score; behind the first equal or greater one.
+  while (at > 0 && list.Items[at - 1].Score < score) {
+    std::swap(list.Items[at - 1], list.Items[at]);
+    --at;
+  }
+}
+
 void TPlayer::TopCandidates(TCandidateList& list) {
   list.Count = 0;
   const TPlayer& opponent = *Game->Players[Id ^ 1];
   TMove cursor{0, 0, dirHorizontal, Id};
   while (NextMove(cursor)) {
-    int32_t score = opponent.CountStruckByOpponent(cursor);
-    int32_t at;
-    if (list.Count < 5) {
-      at = list.Count++;
-    } else if (score > list.Items[4].Score) {
-      at = 4;
-    } else {
-      continue;
-    }
-    list.Items[at] = TCandidate{score, cursor};
-    // Past every smaller score; behind the first equal or greater one.
-    while (at > 0 && list.Items[at - 1].Score < score) {
-      std::swap(list.Items[at - 1], list.Items[at]);
-      --at;
-    }
+    // Once the list is full a line is only kept for a higher score than its last entry,
+    // so lines that cannot reach one are not counted to the end.
+    const int32_t bar = list.Count < 5 ? -1 : list.Items[4].Score;
+    const int32_t score = opponent.CountStruckByOpponent(cursor, bar);
+    if (score > bar) InsertCandidate(list, score, cursor);
   }
 }
 

@@ -21,6 +21,11 @@ struct TCandidateList {
   TCandidate Items[5];
 };
 
+// Keeps a line in a full or growing list of the best five: appended while there is
+// room, otherwise in place of the last entry when its score is higher; then moved up
+// past every smaller score, so equal scores stay in the order they came.
+void InsertCandidate(TCandidateList& list, int32_t score, const TMove& move);
+
 // Full work of one look-ahead, in progress units: 5^5.
 constexpr int32_t SearchProgressUnits = 3125;
 
@@ -62,8 +67,10 @@ public:
 
 private:
   // How many of this player's open lines the opponent's move would strike: the test
-  // mode of RegisterMove for an opponent's line, without touching the field.
-  int32_t CountStruckByOpponent(const TMove& move) const;
+  // mode of RegisterMove for an opponent's line, without touching the field. The count
+  // is exact when it exceeds bar; otherwise it may stop early, as soon as the move can
+  // no longer exceed bar, and then gives some number not above bar.
+  int32_t CountStruckByOpponent(const TMove& move, int32_t bar = -1) const;
   template <typename Score>
   void BestScoredMove(TMove& move, Score score);
   void SearchRoot(TMove& move, bool alphaBeta);
