@@ -1,0 +1,102 @@
+// The node count of a look-ahead, as the view sees it, against a walk of the same tree.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "Position.h"
+#include "SearchCounter.h"
+#include "game/Game.h"
+
+namespace {
+
+// The plain minimax tree: every node plays its line; below ply 5 the side to move next
+// brings its top candidates as children, and a refused line or no candidate ends the
+// branch.
+int64_t TreeNodes(const TMove& line, int32_t depth) {
+  Game->PushState();
+  int64_t nodes = 1;
+  if (Game->Field->PlaceLine(line, plApply)) {
+    Game->Field->UpdatePossibleOwnersAround(line);
+    Game->Players[0]->RegisterMove(line, true);
+    Game->Players[1]->RegisterMove(line, true);
+    if (depth < 5) {
+      TCandidateList children;
+      Game->Players[line.Player ^ 1]->TopCandidates(children);
+      for (int32_t i = 0; i < children.Count; ++i) nodes += TreeNodes(children.Items[i].Move, depth + 1);
+    }
+  }
+  Game->PopState();
+  return nodes;
+}
+
+int64_t MinimaxTreeNodes(TPlayer& player) {
+  TCandidateList roots;
+  player.TopCandidates(roots);
+  int64_t nodes = 0;
+  for (int32_t i = 0; i < roots.Count; ++i) {
+    Game->PushState();
+    nodes += TreeNodes(roots.Items[i].Move, 1);
+    Game->PopState();
+  }
+  return nodes;
+}
+
+struct TCounted {
+  int64_t Nodes;
+  int64_t Units;
+};
+
+TCounted CountSearch(TPlayer& player, bool alphaBeta) {
+  TSearchCounter counter;
+  SetView(&counter);
+  TMove move{0, 0, 0, 0};
+  if (alphaBeta)
+    player.AlphaBetaMove(move);
+  else
+    player.MiniMaxMove(move);
+  SetView(nullptr);
+  return TCounted{counter.Nodes(), counter.ProgressUnits()};
+}
+
+struct TPosition {
+  const char* Name;
+  const char* Board;
+  const char* Moves;
+};
+
+// Keeps the position's name, not its bytes, in the test listing.
+void PrintTo(const TPosition& position, std::ostream* out) { *out << position.Name; }
+
+class SearchCounterTest : public ::testing::TestWithParam<TPosition> {
+protected:
+  void TearDown() override { FreeGame(); }
+};
+
+}  // namespace
+
+TEST_P(SearchCounterTest, CountsEveryNodeOfTheTree) {
+  SetUpGame(LoadBoard(GetParam().Board), ParseMoves(GetParam().Moves));
+  TPlayer& player = *Game->Players[Game->Current];
+  const int64_t treeNodes = MinimaxTreeNodes(player);
+  const TCounted minimax = CountSearch(player, false);
+  EXPECT_EQ(minimax.Nodes, treeNodes);
+  TCandidateList roots;
+  player.TopCandidates(roots);
+  EXPECT_EQ(minimax.Units, roots.Count * 625);
+
+  const TCounted alphaBeta = CountSearch(player, true);
+  EXPECT_LE(alphaBeta.Nodes, minimax.Nodes);
+  EXPECT_GE(alphaBeta.Nodes, roots.Count);
+  EXPECT_EQ(alphaBeta.Units, minimax.Units);
+}
+
+// Full trees, trees cut short by players running out of lines, and few root candidates.
+INSTANTIATE_TEST_SUITE_P(Positions, SearchCounterTest,
+                         ::testing::Values(TPosition{"Opening10x10", "10x10", ""}, TPosition{"Opening4x4", "4x4", ""},
+                                           TPosition{"TwoRootCandidates", "4x4", "1,0,h"},
+                                           TPosition{"SmallBoard", "5x5", "1,1,h"},
+                                           TPosition{"MidGame", "6x6", "2,2,r 0,1,v 3,3,h 1,0,h"},
+                                           TPosition{"WideBoard", "7x5", "1,1,f 4,2,h 2,1,v 4,1,h"}),
+                         [](const ::testing::TestParamInfo<TPosition>& info) { return std::string(info.param.Name); });
