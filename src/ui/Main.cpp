@@ -1,13 +1,693 @@
 #include "ui/Main.h"
 
-#include <QApplication>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <exception>
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) { setWindowTitle("VEXA"); }
+#include "game/Game.h"
+#include "ui/About.h"
+#include "ui/NewGame.h"
+#include "ui/Progress.h"
+#include "ui/RasterSave.h"
+#include "ui/Rules.h"
+#include "ui/ToolImages.h"
+
+namespace {
+
+const char* const DesignHelpText = "Feld erstellen = linke Maustaste; Feld entfernen = rechte Maustaste";
+const char* const CreditLine = "von den Autoren von VEXA";
+constexpr int ToolBarHeight = 26;
+constexpr int StatusHeight = 19;
+constexpr int InitialClientWidth = 314;
+constexpr int InitialClientHeight = 211;
+
+// Division that cuts towards zero, as the pixel arithmetic of the board expects.
+int Div(int a, int b) { return a / b; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Board area and status bar
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPaintBox::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (OnPaint) {
+    OnPaint(painter);
+  } else {
+    painter.fillRect(rect(), palette().color(QPalette::Dark));
+  }
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent* event) {
+  if (OnMouseDown)
+    OnMouseDown(event->button(), event->buttons(), event->position().toPoint().x(),
+                event->position().toPoint().y());
+}
+
+void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
+  if (OnMouseMove) OnMouseMove(event->buttons(), event->position().toPoint().x(), event->position().toPoint().y());
+}
+
+TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
+  setSizeGripEnabled(false);
+  setFixedHeight(StatusHeight);
+}
+
+QRect TStatusBar::PanelRect(int panel) const {
+  int left = 0;
+  for (int i = 0; i < panel; ++i) left += PanelWidths[i] + 2;
+  return QRect(left + 1, 2, PanelWidths[panel] - 2, height() - 3);
+}
+
+void TStatusBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().color(QPalette::Window));
+  if (SimplePanel) {
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(rect().adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft, SimpleText);
+    return;
+  }
+  for (int panel = 0; panel < 3; ++panel) {
+    QRect r = PanelRect(panel);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(r.adjusted(-1, -1, 0, 0));
+    painter.save();
+    painter.setClipRect(r);
+    if (panel < 2 && OnDrawPanel) {
+      OnDrawPanel(panel, r, painter);
+    } else {
+      painter.setPen(palette().color(QPalette::WindowText));
+      painter.drawText(r.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, PanelText[panel]);
+    }
+    painter.restore();
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Creation
+
+TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
+  setObjectName("MainForm");
+  setWindowTitle("VEXA");
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  Images = MakeToolImages();
+  CreateMenu();
+  CreateToolBar();
+  CreateBoardArea();
+  Status = new TStatusBar(this);
+  Status->OnDrawPanel = [this](int panel, const QRect& rect, QPainter& painter) {
+    StatusDrawPanel(panel, rect, painter);
+  };
+  setStatusBar(Status);
+  FormCreate(arguments);
+}
+
+TMainForm::~TMainForm() {
+  // FormDestroy: the renderer, then the game.
+  Renderer.reset();
+  delete Game;
+  Game = nullptr;
+  SetView(nullptr);
+}
+
+void TMainForm::SetForms(TNewGameForm* newGame, TRasterSaveForm* rasterSave, TProgressForm* progress,
+                         TRuleForm* rules, TAboutForm* about) {
+  NewGameForm = newGame;
+  RasterSaveForm = rasterSave;
+  ProgressForm = progress;
+  RuleForm = rules;
+  AboutForm = about;
+  if (ProgressForm) ProgressForm->SetMainWindow(this);
+}
+
+void TMainForm::FormCreate(const QStringList& arguments) {
+  Randomize();
+  // The client area starts at its fixed size; the difference to the board area stays
+  // the same whatever the board, so FitToField can size the window from the board.
+  setFixedSize(InitialClientWidth, InitialClientHeight + menuBar()->sizeHint().height());
+  // Lay the children out now: the window is not shown yet.
+  for (QLayout* l : {layout(), ThePanel->layout()}) {
+    l->invalidate();
+    l->activate();
+  }
+  ExtraWidth = width() - TheBox->width();
+  ExtraHeight = height() - TheBox->height();
+  Game = new TGame;
+  Renderer = std::make_unique<TFieldRenderer>();
+  SetView(this);
+  Thinking = false;
+  Mode = 0;
+  Status->SimplePanel = true;
+  Status->SimpleText = QStringLiteral("VEXA Build ") + BuildId + " (" + CreditLine + ")";
+  bool debug = arguments.size() > 1 && arguments.at(1) == QLatin1String("-debug");
+  MDebug->menuAction()->setVisible(debug);
+}
+
+QAction* TMainForm::AddToolButton(const QString& hint, int image, void (TMainForm::*handler)()) {
+  QAction* action = ToolBar->addAction(Images[image], hint);
+  action->setToolTip(hint);
+  connect(action, &QAction::triggered, this, handler);
+  return action;
+}
+
+void TMainForm::CreateToolBar() {
+  ToolBar = new QToolBar(this);
+  ToolBar->setMovable(false);
+  ToolBar->setFloatable(false);
+  ToolBar->setIconSize(QSize(16, 16));
+  ToolBar->setFixedHeight(ToolBarHeight);
+  ToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  ToolBar->toggleViewAction()->setEnabled(false);
+  addToolBar(Qt::TopToolBarArea, ToolBar);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  BNew = AddToolButton(QStringLiteral("Neues Spiel"), imgNewGame, &TMainForm::BNewClick);
+  BPlay = AddToolButton(QStringLiteral("Spiel starten"), imgPlay, &TMainForm::BPlayClick);
+  BStop = AddToolButton(QStringLiteral("Zug abbrechen"), imgStop, &TMainForm::BStopClick);
+  BPause = AddToolButton(QStringLiteral("Spiel anhalten"), imgPause, &TMainForm::BPauseClick);
+  BContinue = AddToolButton(QStringLiteral("Spiel fortsetzen"), imgContinue, &TMainForm::BContinueClick);
+  Separator1 = ToolBar->addSeparator();
+  BUndo = AddToolButton(QString::fromUtf8("Rückgängig"), imgUndo, &TMainForm::BUndoClick);
+  BRedo = AddToolButton(QStringLiteral("Wiederholen"), imgRedo, &TMainForm::BRedoClick);
+  BRasterSave = AddToolButton(QStringLiteral("Spielfeld speichern"), imgSaveBoard, &TMainForm::MRasterSaveClick);
+  for (QAction* hidden : {BPlay, BStop, BPause, BContinue, BUndo, BRedo, BRasterSave}) hidden->setVisible(false);
+}
+
+void TMainForm::CreateMenu() {
+  auto item = [this](QMenu* menu, const QString& caption, void (TMainForm::*handler)(), int key = 0) {
+    QAction* action = menu->addAction(caption);
+    if (key) action->setShortcut(QKeySequence(key));
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  MGame = menuBar()->addMenu(QStringLiteral("&Spiel"));
+  connect(MGame, &QMenu::aboutToShow, this, &TMainForm::MGameClick);
+  MNew = item(MGame, QString::fromUtf8("&Neues Spiel …"), &TMainForm::MNewClick, Qt::Key_N);
+  MRasterSave = item(MGame, QString::fromUtf8("Spielfeld &speichern …"), &TMainForm::MRasterSaveClick);
+  MGame->addSeparator();  // N5
+  MHint = item(MGame, QStringLiteral("&Tip geben"), &TMainForm::MHintClick, Qt::Key_H);
+  MHint->setEnabled(false);
+  MGame->addSeparator();  // N1
+  MQuit = item(MGame, QStringLiteral("Beenden"), &TMainForm::MQuitClick, Qt::Key_Q);
+
+  MView = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+  ZoomGroup = new QActionGroup(this);
+  ZoomGroup->setExclusive(true);
+  auto zoomItem = [this](const QString& caption, int value) {
+    QAction* action = MView->addAction(caption);
+    action->setCheckable(true);
+    action->setData(value);
+    ZoomGroup->addAction(action);
+    connect(action, &QAction::triggered, this, [this, action] { MZoomClick(action); });
+    return action;
+  };
+  MZoom50 = zoomItem(QStringLiteral("&50%"), 12);
+  MZoom100 = zoomItem(QStringLiteral("&100%"), 24);
+  MZoom200 = zoomItem(QStringLiteral("&200%"), 48);
+  MZoom100->setChecked(true);
+  MView->addSeparator();  // N4
+  auto relItem = [this](const QString& caption, int value, int key) {
+    QAction* action = MView->addAction(caption);
+    action->setData(value);
+    action->setShortcut(QKeySequence(key));
+    connect(action, &QAction::triggered, this, [this, action] { MZoomRel(action); });
+    return action;
+  };
+  MZoomIn = relItem(QString::fromUtf8("Ver&größern"), 1, Qt::Key_0);
+  MZoomOut = relItem(QStringLiteral("Ver&kleinern"), -1, Qt::Key_9);
+
+  MDebug = menuBar()->addMenu(QStringLiteral("&Debug-Ansicht"));
+  connect(MDebug, &QMenu::aboutToShow, this, &TMainForm::MDebugClick);
+  MShowField = item(MDebug, QStringLiteral("Spielfeld"), &TMainForm::MShowFieldClick);
+  MShowRF1 = item(MDebug, QStringLiteral("RemainingField Spieler 1"), &TMainForm::MShowRF1Click);
+  MShowRF2 = item(MDebug, QStringLiteral("RemainingField Spieler 2"), &TMainForm::MShowRF2Click);
+  MDebug->addSeparator();  // N2
+  MShowPossibleOwner = item(MDebug, QStringLiteral("PossibleOwner anzeigen"), &TMainForm::MShowPossibleOwnerClick);
+  MShowPossibleOwner->setCheckable(true);
+
+  Hilfe1 = menuBar()->addMenu(QStringLiteral("Hilfe"));
+  Spielanleitung1 = item(Hilfe1, QStringLiteral("Spielanleitung"), &TMainForm::Spielanleitung1Click);
+  Hilfe1->addSeparator();  // N3
+  About1 = item(Hilfe1, QString::fromUtf8("Über"), &TMainForm::About1Click);
+  MNew->setIcon(Images[imgNewGame]);
+  MRasterSave->setIcon(Images[imgSaveBoard]);
+}
+
+void TMainForm::CreateBoardArea() {
+  ThePanel = new QFrame(this);
+  ThePanel->setFrameStyle(QFrame::Box | QFrame::Plain);
+  ThePanel->setLineWidth(1);
+  ThePanel->setAutoFillBackground(true);
+  QPalette palette = ThePanel->palette();
+  palette.setColor(QPalette::Window, palette.color(QPalette::Dark));
+  ThePanel->setPalette(palette);
+  auto* layout = new QVBoxLayout(ThePanel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  TheBox = new TPaintBox(ThePanel);
+  TheBox->setObjectName("TheBox");
+  layout->addWidget(TheBox);
+  setCentralWidget(ThePanel);
+}
+
+// ---------------------------------------------------------------------------------------
+// Modes
+
+void TMainForm::SetMode(uint8_t mode) {
+  if (mode == 1) {
+    TheBox->OnMouseDown = [this](Qt::MouseButton b, Qt::MouseButtons held, int x, int y) {
+      FieldDesignMouseDown(b, held, x, y);
+    };
+    TheBox->OnMouseMove = [this](Qt::MouseButtons held, int x, int y) { FieldDesignMouseMove(held, x, y); };
+    Status->SimplePanel = true;
+    Status->SimpleText = DesignHelpText;
+    Renderer->ShowLines = false;
+    for (QAction* hidden : {BNew, BStop, BPause, BContinue, BUndo, BRedo}) hidden->setVisible(false);
+    BPlay->setVisible(true);
+    BRasterSave->setVisible(true);
+    // The real field still belongs to the previous board: no hint until play starts.
+    SetHintEnabled(false);
+  } else if (mode == 2) {
+    TheBox->OnMouseDown = [this](Qt::MouseButton b, Qt::MouseButtons held, int x, int y) {
+      GameMouseDown(b, held, x, y);
+    };
+    TheBox->OnMouseMove = nullptr;
+    Status->SimplePanel = false;
+    Renderer->ShowLines = true;
+    for (QAction* shown : {BNew, BUndo, BRedo}) shown->setVisible(true);
+    BPlay->setVisible(false);
+    BRasterSave->setVisible(false);
+  }
+  TheBox->OnPaint = [this](QPainter& painter) { TheBoxPaint(painter); };
+  SelectedX = -1;
+  SelectedY = -1;
+  Mode = mode;
+  Status->update();
+}
+
+void TMainForm::TheBoxPaint(QPainter& painter) {
+  const TField* field = Game->Field.get();
+  if (DebugFieldView == 1 || DebugFieldView == 2) field = &Game->Players[DebugFieldView - 1]->RemainingField;
+  Renderer->Paint(field, *Game->Raster, painter);
+  if (Mode == 2 && SelectedX >= 0 && SelectedY >= 0) Renderer->DrawSelection(SelectedX, SelectedY, painter);
+  if (HintShown) DrawHint(painter);
+}
+
+// A repaint the program asks for: it removes what was drawn straight onto the board.
+void TMainForm::RepaintBox() {
+  HintShown = false;
+  DebugFieldView = 0;
+  TheBox->repaint();
+}
+
+void TMainForm::RefreshView() {
+  Status->repaint();
+  RepaintBox();
+}
+
+void TMainForm::StatusDrawPanel(int panel, const QRect& rect, QPainter& painter) {
+  if (!Game || !Game->Players[Game->Current]) return;
+  if (panel == 0) {
+    painter.fillRect(rect, Renderer->Colors[Game->Current]);
+  } else if (panel == 1) {
+    QFont bold = painter.font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(palette().color(QPalette::WindowText));
+    QFontMetrics metrics(bold);
+    painter.drawText(rect.left() + 2, rect.top() + 1 + metrics.ascent(),
+                     QString::fromStdString(Game->Players[Game->Current]->Name));
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Commands
+
+void TMainForm::RunEngine(const std::function<void()>& call) {
+  ++EngineDepth;
+  struct Leave {
+    TMainForm& form;
+    ~Leave() {
+      if (--form.EngineDepth == 0 && form.CloseRequested) QTimer::singleShot(0, &form, &QWidget::close);
+    }
+  } leave{*this};
+  call();
+}
+
+void TMainForm::MNewClick() {
+  if (Thinking || EngineDepth > 0) return;
+  NewGameForm->PColor1->SetColor(Renderer->Colors[0]);
+  NewGameForm->PColor2->SetColor(Renderer->Colors[1]);
+  if (NewGameForm->exec() != QDialog::Accepted) return;
+  Game->Raster.reset();
+  Game->Players[0].reset();
+  Game->Players[1].reset();
+  if (NewGameForm->CCustomField->isChecked()) {
+    Game->Raster = std::make_unique<TRaster>(NewGameForm->CWidth->value(), NewGameForm->CHeight->value());
+    SetMode(1);
+  } else {
+    int index = NewGameForm->CSelectField->currentIndex();
+    QString name = index >= 0 ? NewGameForm->CSelectField->itemText(index) : QString();
+    Game->Raster = std::make_unique<TRaster>(TRaster::CreateFromFile(name.toStdString()));
+    Game->Field = std::make_unique<TField>(*Game->Raster);
+    SetMode(2);
+  }
+  Renderer->Colors[0] = NewGameForm->PColor1->Color();
+  Renderer->Colors[1] = NewGameForm->PColor2->Color();
+  Game->Players[0] = std::make_unique<TPlayer>(0, *Game->Raster, NewGameForm->EName1->text().toStdString(),
+                                               NewGameForm->CHuman1->isChecked(), NewGameForm->CAILevel1->value());
+  Game->Players[1] = std::make_unique<TPlayer>(1, *Game->Raster, NewGameForm->EName2->text().toStdString(),
+                                               NewGameForm->CHuman2->isChecked(), NewGameForm->CAILevel2->value());
+  FitToField();
+  if (Mode == 2) RunEngine([] { Game->StartGame(); });
+}
+
+void TMainForm::BNewClick() {
+  if (Mode == 0) {
+    MNewClick();
+    return;
+  }
+  if (Thinking || EngineDepth > 0) return;
+  RunEngine([] { Game->StartGame(); });
+}
+
+void TMainForm::BPlayClick() {
+  if (Mode != 1 || EngineDepth > 0) return;
+  SetMode(2);
+  RunEngine([] { Game->StartGame(); });
+}
+
+void TMainForm::MRasterSaveClick() {
+  if (Mode == 0 || !Game->Raster || Thinking) return;
+  if (RasterSaveForm->exec() != QDialog::Accepted) return;
+  if (!Game->Raster->SaveToFile(RasterSaveForm->CSaveName->currentText().toStdString()))
+    QMessageBox::critical(this, QStringLiteral("VEXA"), QStringLiteral("Konnte Spielfeld nicht speichern!"));
+}
+
+void TMainForm::BUndoClick() {
+  if (Mode != 2 || Thinking || EngineDepth > 0) return;
+  RunEngine([] { Game->StepHistory(-1); });
+}
+
+void TMainForm::BRedoClick() {
+  if (Mode != 2 || Thinking || EngineDepth > 0) return;
+  RunEngine([] { Game->StepHistory(+1); });
+}
+
+void TMainForm::BStopClick() { StopSearch = true; }
+
+void TMainForm::BPauseClick() {
+  BPause->setVisible(false);
+  BContinue->setVisible(true);
+  Game->Paused = true;
+}
+
+void TMainForm::BContinueClick() {
+  BPause->setVisible(true);
+  BContinue->setVisible(false);
+  Game->Paused = false;
+  // During a search the move in progress is made, and its own turn change carries on.
+  if (!Thinking && EngineDepth == 0) RunEngine([] { Game->NextTurn(); });
+}
+
+void TMainForm::MQuitClick() { close(); }
+
+void TMainForm::MGameClick() { MRasterSave->setEnabled(Mode != 0); }
+
+void TMainForm::MZoomClick(QAction* item) {
+  Renderer->SetCellSize(item->data().toInt());
+  FitToField();
+}
+
+void TMainForm::MZoomRel(QAction* item) {
+  Renderer->SetCellSize(Renderer->CellSize + item->data().toInt());
+  FitToField();
+}
+
+void TMainForm::FitToField() {
+  if (!Game->Raster) return;
+  setFixedSize(Game->Raster->Width * Renderer->CellSize + ExtraWidth,
+               Game->Raster->Height * Renderer->CellSize + ExtraHeight);
+  layout()->activate();
+  RepaintBox();
+}
+
+void TMainForm::Spielanleitung1Click() { RuleForm->exec(); }
+
+void TMainForm::About1Click() { AboutForm->exec(); }
+
+// ---------------------------------------------------------------------------------------
+// Hint and debug views
+
+void TMainForm::MHintClick() {
+  if (Mode != 2 || Thinking || !Game->Players[Game->Current]) return;
+  TPlayer& player = *Game->Players[Game->Current];
+  if (!player.Human) return;
+  TMove move{0, 0, 0, 0};
+  player.DefensiveMove(move);
+  HintMove = move;
+  HintShown = true;
+  TheBox->update();
+}
+
+void TMainForm::DrawHint(QPainter& painter) {
+  const int c = Renderer->CellSize;
+  const int cx = c * (HintMove.X + 1), cy = c * (HintMove.Y + 1);
+  QPoint from, to;
+  switch (HintMove.Direction) {
+    case dirHorizontal: from = {cx - c, cy}; to = {cx + c, cy}; break;
+    case dirVertical: from = {cx, cy - c}; to = {cx, cy + c}; break;
+    case dirRising: from = {cx - c, cy + c}; to = {cx + c, cy - c}; break;
+    case dirFalling: from = {cx - c, cy - c}; to = {cx + c, cy + c}; break;
+    default: return;
+  }
+  QPen pen(Renderer->Colors[Game->Current], 1, Qt::DotLine, Qt::FlatCap);
+  painter.setPen(pen);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.drawLine(from, to);
+}
+
+void TMainForm::ShowRemainingField(int player) {
+  if (Mode == 0 || !Game->Players[player]) return;
+  Renderer->FullLines = false;
+  DebugFieldView = player + 1;
+  HintShown = false;
+  TheBox->update();
+  Status->PanelText[2] = QString::number(Game->Players[player]->RemainingMoves) + " remaining moves.";
+  Status->update();
+}
+
+void TMainForm::MShowFieldClick() {
+  if (Mode == 0) return;
+  Renderer->FullLines = true;
+  DebugFieldView = 0;
+  HintShown = false;
+  TheBox->update();
+  Status->PanelText[2].clear();
+  Status->update();
+}
+
+void TMainForm::MShowRF1Click() { ShowRemainingField(0); }
+
+void TMainForm::MShowRF2Click() { ShowRemainingField(1); }
+
+void TMainForm::MDebugClick() { MShowPossibleOwner->setChecked(Renderer->ShowPossibleOwner); }
+
+void TMainForm::MShowPossibleOwnerClick() {
+  Renderer->ShowPossibleOwner = !Renderer->ShowPossibleOwner;
+  MShowPossibleOwner->setChecked(Renderer->ShowPossibleOwner);
+  RepaintBox();
+}
+
+// ---------------------------------------------------------------------------------------
+// Board mouse
+
+void TMainForm::FieldDesignMouseDown(Qt::MouseButton button, Qt::MouseButtons held, int x, int y) {
+  SelectedX = -1;
+  SelectedY = -1;
+  if (button == Qt::LeftButton) FieldDesignMouseMove(held | Qt::LeftButton, x, y);
+  else if (button == Qt::RightButton) FieldDesignMouseMove(held | Qt::RightButton, x, y);
+}
+
+void TMainForm::FieldDesignMouseMove(Qt::MouseButtons held, int x, int y) {
+  bool left = held & Qt::LeftButton, right = held & Qt::RightButton;
+  if (!left && !right) return;
+  const int c = Renderer->CellSize;
+  int column = Div(x, c), row = Div(y, c);
+  if (column == SelectedX && row == SelectedY) return;
+  if (column < 1 || column > Game->Raster->Width - 2 || row < 1 || row > Game->Raster->Height - 2) return;
+  Game->Raster->SetSquare(column, row, left);
+  SelectedX = column;
+  SelectedY = row;
+  RepaintBox();
+}
+
+void TMainForm::GameMouseDown(Qt::MouseButton button, Qt::MouseButtons, int x, int y) {
+  if (EngineDepth > 0 || !Game->Players[Game->Current] || !Game->Players[Game->Current]->Human) return;
+  const int c = Renderer->CellSize;
+  int gx = Div(x - c / 2, c), gy = Div(y - c / 2, c);
+  if (gx < 0 || gx >= Game->Field->Width || gy < 0 || gy >= Game->Field->Height) return;
+  if (button != Qt::LeftButton) return;
+  TGridPoint point{};
+  Game->Field->GetPoint(gx, gy, point);
+  if (SelectedX < 0 || SelectedY < 0) {
+    if (point.Owner == -2) return;
+    SelectedX = gx;
+    SelectedY = gy;
+    TheBox->update();
+    return;
+  }
+  int sx = SelectedX, sy = SelectedY;
+  SelectedX = -1;
+  SelectedY = -1;
+  int dx = sx - gx, dy = sy - gy;
+  int direction = 0;
+  if (point.Owner != -2 && dx % 2 == 0 && dy % 2 == 0) {
+    if (std::abs(dx) + std::abs(dy) == 2) direction = dx != 0 ? dirHorizontal : dirVertical;
+    else if (std::abs(dx) == 2 && std::abs(dy) == 2) direction = dx * dy < 0 ? dirRising : dirFalling;
+  }
+  bool played = false;
+  if (direction != 0) {
+    TMove move{(gx + sx) / 2, (gy + sy) / 2, direction, Game->Current};
+    RunEngine([&] { played = Game->MakeMove(move); });
+  }
+  if (!played) RepaintBox();
+}
+
+// ---------------------------------------------------------------------------------------
+// What the engine asks of the window
+
+void TMainForm::SetPauseVisible(bool visible) { BPause->setVisible(visible); }
+
+void TMainForm::SetContinueVisible(bool visible) { BContinue->setVisible(visible); }
+
+void TMainForm::SetHintEnabled(bool enabled) {
+  HintWanted = enabled;
+  if (Thinking) LockedActions[MHint] = enabled;
+  else MHint->setEnabled(enabled);
+}
+
+void TMainForm::ShowWinner(const std::string& text) {
+  QMessageBox::information(this, QStringLiteral("VEXA"), QString::fromStdString(text));
+}
+
+// Disabling a menu in Qt leaves its items' short-cut keys alive, so the items are
+// disabled one by one and get their own state back afterwards.
+void TMainForm::SetMenusEnabled(bool enabled) {
+  for (QMenu* menu : {MGame, MView, MDebug}) {
+    menu->menuAction()->setEnabled(enabled);
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      if (!enabled) {
+        LockedActions[action] = action->isEnabled();
+        action->setEnabled(false);
+      } else if (LockedActions.contains(action)) {
+        action->setEnabled(LockedActions.value(action));
+      }
+    }
+  }
+  if (enabled) LockedActions.clear();
+}
+
+void TMainForm::BeginThinking() {
+  Thinking = true;
+  BNew->setVisible(false);
+  BStop->setVisible(true);
+  BUndo->setEnabled(false);
+  BRedo->setEnabled(false);
+  SetMenusEnabled(false);
+  ProcessEvents();
+}
+
+void TMainForm::EndThinking() {
+  Thinking = false;
+  BNew->setVisible(true);
+  BStop->setVisible(false);
+  BUndo->setEnabled(true);
+  BRedo->setEnabled(true);
+  SetMenusEnabled(true);
+  update();
+  TheBox->update();
+  Status->update();
+}
+
+void TMainForm::ShowProgress(int32_t max) { ProgressForm->ShowProgress(max); }
+
+void TMainForm::StepProgress(int32_t n) { ProgressForm->StepProgress(n); }
+
+void TMainForm::HideProgress() { ProgressForm->HideProgress(); }
+
+void TMainForm::ProcessEvents() { QApplication::processEvents(); }
+
+// Closing while the engine runs (a search, or the winner's box of a running game)
+// would free the game under it: stop the search, hold the game, and close once the
+// engine has returned.
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (EngineDepth > 0) {
+    StopSearch = true;
+    Game->Paused = true;
+    CloseRequested = true;
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+// ---------------------------------------------------------------------------------------
+// Start-up
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    QMessageBox::critical(activeWindow(), QStringLiteral("VEXA"), QString::fromLocal8Bit(error.what()));
+  } catch (...) {
+    QMessageBox::critical(activeWindow(), QStringLiteral("VEXA"), QStringLiteral("Unbekannter Fehler"));
+  }
+  return false;
+}
+
+TVexaWindows::TVexaWindows() = default;
+TVexaWindows::~TVexaWindows() {
+  // The main window goes first, and with it the game; the others only hold texts.
+  MainForm.reset();
+}
+
+void CreateVexaWindows(TVexaWindows& windows, const QStringList& arguments) {
+  windows.MainForm = std::make_unique<TMainForm>(arguments);
+  windows.NewGameForm = std::make_unique<TNewGameForm>();
+  windows.RasterSaveForm = std::make_unique<TRasterSaveForm>();
+  windows.ProgressForm = std::make_unique<TProgressForm>();
+  windows.RuleForm = std::make_unique<TRuleForm>();
+  windows.AboutForm = std::make_unique<TAboutForm>();
+  windows.MainForm->SetForms(windows.NewGameForm.get(), windows.RasterSaveForm.get(), windows.ProgressForm.get(),
+                             windows.RuleForm.get(), windows.AboutForm.get());
+}
 
 int RunVexa(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("VEXA");
-  TMainForm mainForm;
-  mainForm.show();
-  return app.exec();
+  TApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("VEXA"));
+  TVexaWindows windows;
+  CreateVexaWindows(windows, QApplication::arguments());
+  windows.MainForm->show();
+  return application.exec();
 }

@@ -1,0 +1,513 @@
+// Drives the real main window offscreen with simulated mouse and keys.
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "game/Game.h"
+#include "ui/About.h"
+#include "ui/Main.h"
+#include "ui/NewGame.h"
+#include "ui/Progress.h"
+#include "ui/RasterSave.h"
+#include "ui/Rules.h"
+
+namespace {
+
+// Answers modal windows as they appear: each handler takes the next one.
+class ModalAnswers : public QObject {
+public:
+  std::deque<std::function<void(QWidget*)>> Handlers;
+  QStringList MessageTexts;
+
+  ModalAnswers() {
+    Timer.setInterval(2);
+    QObject::connect(&Timer, &QTimer::timeout, [this] { Poll(); });
+    Timer.start();
+  }
+  // A message box: its text is recorded and it is closed with OK.
+  void ExpectMessage() {
+    Handlers.push_back([this](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      ASSERT_NE(box, nullptr);
+      MessageTexts << box->text();
+      box->accept();
+    });
+  }
+
+private:
+  QTimer Timer;
+  void Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || Handlers.empty()) return;
+    auto handler = Handlers.front();
+    Handlers.pop_front();
+    handler(modal);
+  }
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+  QTemporaryDir Scratch;
+  QString OldDir;
+  TVexaWindows Windows;
+  TMainForm* Form = nullptr;
+  ModalAnswers Modals;
+
+  void SetUp() override {
+    OldDir = QDir::currentPath();
+    QDir::setCurrent(Scratch.path());
+    CreateVexaWindows(Windows, {"vexa"});
+    Form = Windows.MainForm.get();
+    Form->show();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+  }
+  void TearDown() override {
+    Windows.MainForm.reset();
+    QDir::setCurrent(OldDir);
+  }
+
+  TNewGameForm& Dialog() { return *Windows.NewGameForm; }
+
+  // Chooses a new game in the dialog and confirms it; a message box may follow.
+  void NewGame(std::function<void(TNewGameForm&)> configure, bool messageFollows = false) {
+    Modals.Handlers.push_back([this, configure](QWidget* w) {
+      ASSERT_EQ(w, &Dialog());
+      configure(Dialog());
+      Dialog().accept();
+    });
+    if (messageFollows) Modals.ExpectMessage();
+    Form->MNewClick();
+  }
+  void CustomBoard(TNewGameForm& d, int width, int height) {
+    d.CCustomField->setChecked(true);
+    d.CWidth->setValue(width);
+    d.CHeight->setValue(height);
+  }
+  void Players(TNewGameForm& d, bool human1, int level1, bool human2, int level2) {
+    (human1 ? d.CHuman1 : d.CAgent1)->setChecked(true);
+    (human2 ? d.CHuman2 : d.CAgent2)->setChecked(true);
+    d.CAILevel1->setValue(level1);
+    d.CAILevel2->setValue(level2);
+    d.EName1->setText("Anna");
+    d.EName2->setText("Bert");
+  }
+
+  QPoint GridPixel(int gx, int gy) const {
+    int c = Form->Renderer->CellSize;
+    return QPoint((gx + 1) * c, (gy + 1) * c);
+  }
+  void Click(int gx, int gy, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(Form->TheBox, button, Qt::NoModifier, GridPixel(gx, gy));
+  }
+  void ClickLine(int x1, int y1, int x2, int y2) {
+    Click(x1, y1);
+    Click(x2, y2);
+  }
+  int LinesOf(int x, int y) const {
+    TGridPoint p{};
+    Game->Field->GetPoint(x, y, p);
+    return p.Lines;
+  }
+  QImage BoxImage() const { return Form->TheBox->grab().toImage(); }
+  // A key pressed in the main window, which a closed dialog may have left inactive.
+  void Key(Qt::Key key) {
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+    QTest::keyClick(Form, key);
+  }
+};
+
+TEST_F(MainWindowTest, StartsWithoutBoardAndShowsOnlyTheNewGameButton) {
+  EXPECT_EQ(Form->windowTitle(), "VEXA");
+  EXPECT_EQ(Form->Mode, 0);
+  EXPECT_TRUE(Form->BNew->isVisible());
+  for (QAction* hidden : {Form->BPlay, Form->BStop, Form->BPause, Form->BContinue, Form->BUndo, Form->BRedo,
+                          Form->BRasterSave})
+    EXPECT_FALSE(hidden->isVisible());
+  EXPECT_FALSE(Form->MHint->isEnabled());
+  EXPECT_TRUE(Form->MZoom100->isChecked());
+  EXPECT_TRUE(Form->Status->SimplePanel);
+  EXPECT_TRUE(Form->Status->SimpleText.startsWith("VEXA Build 2004-01-29-00-10 ("));
+  EXPECT_FALSE(Form->MDebug->menuAction()->isVisible());
+  EXPECT_EQ(Form->BNew->toolTip(), "Neues Spiel");
+  EXPECT_EQ(Form->BUndo->toolTip(), QString::fromUtf8("Rückgängig"));
+  // Zoom before the first game: the cell size changes, the window keeps its size.
+  QSize before = Form->size();
+  Form->MZoomIn->trigger();
+  EXPECT_EQ(Form->Renderer->CellSize, 25);
+  EXPECT_EQ(Form->size(), before);
+}
+
+TEST(MainWindowDebugMenu, OnlyForExactFirstArgument) {
+  struct Case {
+    QStringList arguments;
+    bool shown;
+  } cases[] = {{{"vexa", "-debug"}, true},       {{"vexa", "-DEBUG"}, false}, {{"vexa", "debug"}, false},
+               {{"vexa", "x", "-debug"}, false}, {{"vexa"}, false},           {{"vexa", "-debug", "x"}, true}};
+  for (const Case& c : cases) {
+    TVexaWindows windows;
+    CreateVexaWindows(windows, c.arguments);
+    EXPECT_EQ(windows.MainForm->MDebug->menuAction()->isVisible(), c.shown) << c.arguments.join(' ').toStdString();
+  }
+}
+
+TEST_F(MainWindowTest, DesignModeEditsInnerSquaresAndPlayStartsTheGame) {
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 6, 5);
+    Players(d, true, 0, true, 0);
+  });
+  ASSERT_EQ(Form->Mode, 1);
+  EXPECT_TRUE(Form->BPlay->isVisible());
+  EXPECT_TRUE(Form->BRasterSave->isVisible());
+  EXPECT_FALSE(Form->BNew->isVisible());
+  EXPECT_EQ(Form->Status->SimpleText, "Feld erstellen = linke Maustaste; Feld entfernen = rechte Maustaste");
+  EXPECT_EQ(Form->TheBox->size(), QSize(6 * 24, 5 * 24));
+
+  // A right drag along row 2 removes squares 1..4 once each and never the outer ring.
+  QTest::mousePress(Form->TheBox, Qt::RightButton, Qt::NoModifier, QPoint(2, 2 * 24 + 5));
+  for (int x = 2; x < 6 * 24; x += 6) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, 2 * 24 + 5), QPointF(x, 2 * 24 + 5), Qt::NoButton,
+                     Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(Form->TheBox, &move);
+  }
+  QTest::mouseRelease(Form->TheBox, Qt::RightButton, Qt::NoModifier, QPoint(6 * 24 - 2, 2 * 24 + 5));
+  for (int x = 0; x < 6; ++x) EXPECT_FALSE(Game->Raster->GetSquare(x, 2)) << x;
+  // Pixel x 24 to 47 is square column 1; the left button makes a square again.
+  QTest::mouseClick(Form->TheBox, Qt::LeftButton, Qt::NoModifier, QPoint(24, 2 * 24 + 1));
+  EXPECT_TRUE(Game->Raster->GetSquare(1, 2));
+  QTest::mouseClick(Form->TheBox, Qt::LeftButton, Qt::NoModifier, QPoint(23, 2 * 24 + 1));
+  EXPECT_FALSE(Game->Raster->GetSquare(0, 2));
+
+  Form->BPlay->trigger();
+  EXPECT_EQ(Form->Mode, 2);
+  EXPECT_FALSE(Form->Status->SimplePanel);
+  EXPECT_TRUE(Form->BNew->isVisible());
+  EXPECT_TRUE(Form->BUndo->isVisible());
+  EXPECT_FALSE(Form->BPlay->isVisible());
+  EXPECT_EQ(Game->Current, 0);
+  EXPECT_TRUE(Form->MHint->isEnabled());
+  // The field was built from the edited raster: row 2 now has only square 1.
+  EXPECT_EQ(Game->Players[0]->RemainingMoves, TPlayer(0, *Game->Raster, "", true, 0).RemainingMoves);
+}
+
+TEST_F(MainWindowTest, TwoHumansPlayByClicksInEveryDirectionAndOrder) {
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 10, 10);
+    Players(d, true, 0, true, 0);
+  });
+  Form->BPlay->trigger();
+  ASSERT_EQ(Game->Current, 0);
+
+  ClickLine(0, 0, 2, 2);  // falling, centred on (1, 1)
+  EXPECT_EQ(LinesOf(1, 1), dirFalling);
+  EXPECT_EQ(Game->Current, 1);
+  ClickLine(4, 2, 6, 0);  // rising, centred on (5, 1)
+  EXPECT_EQ(LinesOf(5, 1), dirRising);
+  ClickLine(2, 4, 0, 4);  // horizontal, second click left of the first
+  EXPECT_EQ(LinesOf(1, 4), dirHorizontal);
+  ClickLine(6, 4, 6, 6);  // vertical
+  EXPECT_EQ(LinesOf(6, 5), dirVertical);
+  ClickLine(4, 8, 2, 6);  // falling, from the lower right end
+  EXPECT_EQ(LinesOf(3, 7), dirFalling);
+  int moves = Game->HistoryIndex;
+  EXPECT_EQ(moves, 5);
+
+  // No line: too far, too short, a knight's step, the same point twice.
+  for (QPoint second : {QPoint(4, 8), QPoint(1, 8), QPoint(2, 7), QPoint(0, 8)}) {
+    ClickLine(0, 8, second.x(), second.y());
+    EXPECT_EQ(Form->SelectedX, -1);
+    EXPECT_EQ(Game->HistoryIndex, moves);
+  }
+  // A line the rule refuses (through the opponent's point) only clears the selection.
+  int current = Game->Current;
+  ClickLine(0, 1, 2, 1);
+  EXPECT_EQ(Game->HistoryIndex, moves);
+  EXPECT_EQ(Game->Current, current);
+  EXPECT_EQ(Form->SelectedX, -1);
+
+  // A right click keeps the selection; the next left click completes the line.
+  Click(8, 2);
+  Click(6, 2, Qt::RightButton);
+  EXPECT_EQ(Form->SelectedX, 8);
+  Click(8, 4);
+  EXPECT_EQ(LinesOf(8, 3), dirVertical);
+}
+
+TEST_F(MainWindowTest, GameEndsWithTheWinnersMessageAndUndoRedo) {
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 4, 4);  // 3 x 3 points: eight lines
+    Players(d, true, 0, true, 0);
+  });
+  Form->BPlay->trigger();
+  ClickLine(1, 0, 1, 2);  // Anna takes the middle column
+  ClickLine(0, 0, 0, 2);  // Bert the left one
+  Modals.ExpectMessage();
+  ClickLine(2, 2, 2, 0);  // Anna the right one: every line of Bert's touches hers
+  EXPECT_EQ(Modals.MessageTexts, QStringList{"Anna hat gewonnen."});
+  EXPECT_FALSE(Form->MHint->isEnabled());
+  EXPECT_EQ(Game->Current, 1);
+
+  // Undo one move at a time for two humans: the player who made it moves again.
+  Form->BUndo->trigger();
+  EXPECT_EQ(Game->HistoryIndex, 2);
+  EXPECT_EQ(Game->Current, 0);
+  EXPECT_TRUE(Form->MHint->isEnabled());
+  Form->BUndo->trigger();
+  Form->BUndo->trigger();
+  Form->BUndo->trigger();
+  EXPECT_EQ(Game->HistoryIndex, 0);
+  Form->BRedo->trigger();
+  EXPECT_EQ(Game->HistoryIndex, 1);
+}
+
+TEST_F(MainWindowTest, HumanAgainstStrengthFiveUndoesTwoMoves) {
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 7, 7);
+    Players(d, true, 0, false, 5);
+  });
+  Form->BPlay->trigger();
+  ClickLine(0, 0, 2, 0);
+  // The computer answered at once.
+  ASSERT_EQ(Game->HistoryIndex, 2);
+  EXPECT_EQ(Game->Current, 0);
+  EXPECT_FALSE(Form->Thinking);
+  EXPECT_FALSE(Windows.ProgressForm->isVisible());
+  EXPECT_TRUE(Form->BNew->isVisible());
+  EXPECT_FALSE(Form->BStop->isVisible());
+  EXPECT_TRUE(Form->MNew->isEnabled());
+  Form->BUndo->trigger();
+  EXPECT_EQ(Game->HistoryIndex, 0);
+  EXPECT_EQ(Game->Current, 0);
+  EXPECT_EQ(LinesOf(1, 0), 0);
+  Form->BRedo->trigger();
+  EXPECT_EQ(Game->HistoryIndex, 2);
+}
+
+TEST_F(MainWindowTest, ThinkingLocksTheWindowAndTheStopButtonEndsTheSearch) {
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 30, 30);
+    Players(d, true, 0, false, 4);
+  });
+  Form->BPlay->trigger();
+  bool sawLock = false;
+  int steps = 0;
+  QTimer probe;
+  probe.setInterval(0);
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    if (!Form->Thinking) return;
+    sawLock = Form->BStop->isVisible() && !Form->BNew->isVisible() && !Form->BUndo->isEnabled() &&
+              !Form->MNew->isEnabled() && !Form->MZoomIn->isEnabled() && Windows.ProgressForm->isVisible();
+    if (++steps == 3) Form->BStop->trigger();
+  });
+  probe.start();
+  ClickLine(0, 0, 2, 0);
+  probe.stop();
+  EXPECT_TRUE(sawLock);
+  EXPECT_TRUE(StopSearch);
+  // The stopped search still played a line and handed the turn back.
+  EXPECT_EQ(Game->HistoryIndex, 2);
+  EXPECT_EQ(Game->Current, 0);
+  EXPECT_FALSE(Form->Thinking);
+  EXPECT_TRUE(Form->MNew->isEnabled());
+  EXPECT_TRUE(Form->MHint->isEnabled());
+  EXPECT_TRUE(Form->BUndo->isEnabled());
+}
+
+TEST_F(MainWindowTest, TwoComputersArePausedAndContinued) {
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 8, 8);
+    Players(d, false, 4, false, 5);
+  });
+  // Pause during the first search: that move is made, then the game is held.
+  QTimer pauser;
+  pauser.setSingleShot(true);
+  pauser.setInterval(0);
+  QObject::connect(&pauser, &QTimer::timeout, [&] {
+    if (Form->Thinking) Form->BPause->trigger();
+  });
+  pauser.start();
+  Modals.ExpectMessage();
+  Form->BPlay->trigger();
+  EXPECT_TRUE(Form->BContinue->isVisible());
+  EXPECT_FALSE(Form->BPause->isVisible());
+  EXPECT_TRUE(Game->Paused);
+  EXPECT_EQ(Game->HistoryIndex, 1);
+  EXPECT_EQ(Game->Current, 0);  // the player who moved last
+  EXPECT_TRUE(Modals.MessageTexts.isEmpty());
+
+  Form->BContinue->trigger();  // plays the game to its end
+  EXPECT_FALSE(Game->Paused);
+  EXPECT_EQ(Modals.MessageTexts.size(), 1);
+  EXPECT_TRUE(Modals.MessageTexts.value(0).endsWith(" hat gewonnen."));
+  EXPECT_GT(Game->HistoryIndex, 1);
+}
+
+TEST_F(MainWindowTest, HintDrawsADottedLineUntilTheNextRepaint) {
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 10, 10);
+    Players(d, true, 0, true, 0);
+  });
+  Form->BPlay->trigger();
+  QImage before = BoxImage();
+  Key(Qt::Key_H);
+  ASSERT_TRUE(Form->HintShown);
+  // The first strength's choice on an empty board cuts off a corner.
+  const TMove& m = Form->HintMove;
+  EXPECT_TRUE((m.Direction == dirRising && ((m.X == 1 && m.Y == 1) || (m.X == 7 && m.Y == 7))) ||
+              (m.Direction == dirFalling && ((m.X == 7 && m.Y == 1) || (m.X == 1 && m.Y == 7))));
+  QImage after = BoxImage();
+  EXPECT_NE(before, after);
+  int c = 24, cx = c * (m.X + 1), cy = c * (m.Y + 1);
+  QPoint start = m.Direction == dirRising ? QPoint(cx - c + 4, cy + c - 4) : QPoint(cx - c + 4, cy - c + 4);
+  bool redOnLine = false;
+  for (int i = 0; i < 3; ++i) {
+    QPoint p = start + (m.Direction == dirRising ? QPoint(i, -i) : QPoint(i, i));
+    redOnLine = redOnLine || after.pixelColor(p) == QColor(0xFF, 0, 0);
+  }
+  EXPECT_TRUE(redOnLine);
+  EXPECT_EQ(Game->HistoryIndex, 0);  // nothing was played
+  Form->RefreshView();
+  EXPECT_FALSE(Form->HintShown);
+  EXPECT_EQ(BoxImage(), before);
+}
+
+TEST_F(MainWindowTest, ZoomStepsFitTheWindowToTheBoard) {
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 10, 10);
+    Players(d, true, 0, true, 0);
+  });
+  EXPECT_EQ(Form->TheBox->size(), QSize(240, 240));
+  QSize extra = Form->size() - Form->TheBox->size();
+  Form->MZoom200->trigger();
+  EXPECT_EQ(Form->TheBox->size(), QSize(480, 480));
+  EXPECT_TRUE(Form->MZoom200->isChecked());
+  Form->MZoom50->trigger();
+  EXPECT_EQ(Form->TheBox->size(), QSize(120, 120));
+  Form->MZoom100->trigger();
+  Key(Qt::Key_0);
+  EXPECT_EQ(Form->Renderer->CellSize, 25);
+  EXPECT_EQ(Form->TheBox->size(), QSize(250, 250));
+  for (int i = 0; i < 20; ++i) Key(Qt::Key_9);
+  EXPECT_EQ(Form->Renderer->CellSize, 8);
+  EXPECT_EQ(Form->TheBox->size(), QSize(80, 80));
+  EXPECT_TRUE(Form->MZoom100->isChecked());
+  EXPECT_EQ(Form->size() - Form->TheBox->size(), extra);
+}
+
+TEST_F(MainWindowTest, SavesAndLoadsABoardThroughTheDialogs) {
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 5, 4);
+    Players(d, true, 0, true, 0);
+  });
+  QTest::mouseClick(Form->TheBox, Qt::RightButton, Qt::NoModifier, QPoint(2 * 24 + 3, 24 + 3));
+  Modals.Handlers.push_back([this](QWidget* w) {
+    ASSERT_EQ(w, Windows.RasterSaveForm.get());
+    Windows.RasterSaveForm->CSaveName->setEditText("Kreuz");
+    Windows.RasterSaveForm->accept();
+  });
+  Form->BRasterSave->trigger();
+  QFile file("Fields/Kreuz.VEXA");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray(".....\r\n.#.#.\r\n.###.\r\n.....\r\n"));
+
+  // Load it: play starts at once on the saved board.
+  NewGame([this](TNewGameForm& d) {
+    d.CLoadField->setChecked(true);
+    d.CSelectField->setCurrentIndex(d.CSelectField->findText("Kreuz"));
+    Players(d, true, 0, true, 0);
+  });
+  EXPECT_EQ(Form->Mode, 2);
+  EXPECT_EQ(Game->Raster->Width, 5);
+  EXPECT_FALSE(Game->Raster->GetSquare(2, 1));
+  EXPECT_EQ(Form->TheBox->size(), QSize(120, 96));
+
+  // Saving where no file can be made is reported.
+  QDir().mkpath("Fields/Block.VEXA/inside");
+  Modals.Handlers.push_back([this](QWidget*) {
+    Windows.RasterSaveForm->CSaveName->setEditText("Block");
+    Windows.RasterSaveForm->accept();
+  });
+  Modals.ExpectMessage();
+  Form->MRasterSaveClick();
+  EXPECT_EQ(Modals.MessageTexts, QStringList{"Konnte Spielfeld nicht speichern!"});
+}
+
+TEST_F(MainWindowTest, LoadingWithNothingSelectedAnnouncesTheSecondPlayer) {
+  NewGame(
+      [this](TNewGameForm& d) {
+        d.CLoadField->setChecked(true);
+        Players(d, true, 0, true, 0);
+      },
+      true);
+  EXPECT_EQ(Game->Raster->Width, 1);
+  EXPECT_EQ(Modals.MessageTexts, QStringList{"Bert hat gewonnen."});
+}
+
+TEST_F(MainWindowTest, DebugViewsShowRemainingFieldsAndTheirCounts) {
+  Windows.MainForm.reset();
+  CreateVexaWindows(Windows, {"vexa", "-debug"});
+  Form = Windows.MainForm.get();
+  Form->show();
+  Form->MShowRF1Click();  // no board yet: nothing happens
+  EXPECT_EQ(Form->DebugFieldView, 0);
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 10, 10);
+    Players(d, true, 0, true, 0);
+  });
+  Form->BPlay->trigger();
+  ClickLine(3, 4, 5, 4);
+  Form->MShowRF2->trigger();
+  EXPECT_EQ(Form->DebugFieldView, 2);
+  EXPECT_FALSE(Form->Renderer->FullLines);
+  EXPECT_EQ(Form->Status->PanelText[2], "192 remaining moves.");
+  QImage view = BoxImage();
+  Form->MShowRF1->trigger();
+  EXPECT_EQ(Form->Status->PanelText[2], "221 remaining moves.");
+  EXPECT_NE(BoxImage(), view);
+  Form->MShowPossibleOwner->trigger();
+  EXPECT_TRUE(Form->Renderer->ShowPossibleOwner);
+  EXPECT_EQ(Form->DebugFieldView, 0);  // the repaint shows the real field again
+  Form->MShowField->trigger();
+  EXPECT_TRUE(Form->Renderer->FullLines);
+  EXPECT_TRUE(Form->Status->PanelText[2].isEmpty());
+}
+
+TEST_F(MainWindowTest, ClosingDuringASearchWaitsForTheSearchToReturn) {
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 30, 30);
+    Players(d, true, 0, false, 4);
+  });
+  Form->BPlay->trigger();
+  bool closedEarly = false;
+  QTimer closer;
+  closer.setSingleShot(true);
+  closer.setInterval(0);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (!Form->Thinking) return;
+    Form->close();
+    closedEarly = !Form->isVisible();
+  });
+  closer.start();
+  ClickLine(0, 0, 2, 0);
+  EXPECT_FALSE(closedEarly);
+  EXPECT_EQ(Game->HistoryIndex, 2);  // the stopped search still answered
+  QTest::qWait(20);
+  EXPECT_FALSE(Form->isVisible());  // and then the window closed
+}
+
+}  // namespace
