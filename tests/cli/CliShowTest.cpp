@@ -114,9 +114,11 @@ TEST(CliErrors, BadInputExitsWithTwoAndOneLineOnStderr) {
       {"match", "4x4", "--first", "1", "--second", "1", "--games", "0"},
       {"match", "4x4", "--first", "1", "--second", "1", "--jobs", "0"},
       {"match", "4x4", "--first", "1", "--second", "1", "--seed", "x"},
+#ifdef VEXA_CLI_WITH_RENDER
       {"render", "4x4"},
       {"render", "4x4", "-o", "cli_small.png", "--cell-size", "7"},
       {"render", "4x4", "-o", "cli_no_such_folder/board.png"},
+#endif
   };
   for (const auto& args : cases) {
     std::string line;
@@ -132,8 +134,11 @@ TEST(CliErrors, BadInputExitsWithTwoAndOneLineOnStderr) {
 }
 
 TEST(CliErrors, HelpOnTheToolAndEveryCommand) {
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--help"}, {"show", "--help"}, {"analyse", "-h"}, {"match", "--help"}, {"render", "--help"}}) {
+  std::vector<std::vector<std::string>> cases{{"--help"}, {"show", "--help"}, {"analyse", "-h"}, {"match", "--help"}};
+#ifdef VEXA_CLI_WITH_RENDER
+  cases.push_back({"render", "--help"});
+#endif
+  for (const std::vector<std::string>& args : cases) {
     const TCliRun run = RunCli(args);
     EXPECT_EQ(run.ExitCode, 0) << args[0];
     EXPECT_EQ(run.Out.rfind("usage: vexa-cli ", 0), 0u) << run.Out;
