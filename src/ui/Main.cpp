@@ -19,6 +19,7 @@
 
 #include "game/Game.h"
 #include "ui/About.h"
+#include "ui/DialogLook.h"
 #include "ui/NewGame.h"
 #include "ui/Progress.h"
 #include "ui/RasterSave.h"
@@ -28,7 +29,7 @@
 namespace {
 
 const char* const DesignHelpText = "Feld erstellen = linke Maustaste; Feld entfernen = rechte Maustaste";
-const char* const CreditLine = "von den Autoren von VEXA";
+const char* const CreditLine = "VEXA-Team";
 constexpr int ToolBarHeight = 26;
 constexpr int StatusHeight = 19;
 constexpr int InitialClientWidth = 314;
@@ -106,6 +107,7 @@ void TStatusBar::paintEvent(QPaintEvent*) {
 TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
   setObjectName("MainForm");
   setWindowTitle("VEXA");
+  setFont(WindowFont());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   Images = MakeToolImages();
@@ -686,6 +688,7 @@ void CreateVexaWindows(TVexaWindows& windows, const QStringList& arguments) {
 int RunVexa(int argc, char** argv) {
   TApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("VEXA"));
+  QApplication::setFont(WindowFont());
   TVexaWindows windows;
   CreateVexaWindows(windows, QApplication::arguments());
   windows.MainForm->show();
