@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "game/Game.h"
@@ -71,10 +72,12 @@ TStatusBar::TStatusBar(QWidget* parent) : QStatusBar(parent) {
   setFixedHeight(StatusHeight);
 }
 
+// The last panel reaches to the right end of the bar, as status bars do.
 QRect TStatusBar::PanelRect(int panel) const {
   int left = 0;
   for (int i = 0; i < panel; ++i) left += PanelWidths[i] + 2;
-  return QRect(left + 1, 2, PanelWidths[panel] - 2, height() - 3);
+  int width = panel == 2 ? std::max(PanelWidths[panel], this->width() - left) : PanelWidths[panel];
+  return QRect(left + 1, 2, width - 2, height() - 3);
 }
 
 void TStatusBar::paintEvent(QPaintEvent*) {
