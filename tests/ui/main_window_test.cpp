@@ -511,3 +511,27 @@ TEST_F(MainWindowTest, ClosingDuringASearchWaitsForTheSearchToReturn) {
 }
 
 }  // namespace
+
+namespace {
+
+// An object whose event handler fails the way an input/output error would.
+class FailingReceiver : public QObject {
+public:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw std::runtime_error("Schreibfehler");
+    return QObject::event(e);
+  }
+};
+
+TEST(ApplicationTest, ReportsAnErrorThatEscapesAHandlerAndGoesOn) {
+  ModalAnswers modals;
+  modals.ExpectMessage();
+  FailingReceiver receiver;
+  QEvent failing(QEvent::User);
+  EXPECT_FALSE(QApplication::sendEvent(&receiver, &failing));
+  EXPECT_EQ(modals.MessageTexts, QStringList{"Schreibfehler"});
+  QEvent harmless(QEvent::None);
+  EXPECT_FALSE(QApplication::sendEvent(&receiver, &harmless));
+}
+
+}  // namespace
