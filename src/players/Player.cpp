@@ -14,6 +14,9 @@ namespace {
 // Progress share of a search node at ply d is Power5[5 - d].
 constexpr int32_t Power5[6] = {1, 5, 25, 125, 625, 3125};
 
+// A line touches or crosses at most the 36 lines of a diagonal's block.
+constexpr int32_t MostStruckByOneLine = 36;
+
 constexpr int32_t ValueMax = 32767;
 constexpr int32_t ValueMin = -32768;
 
@@ -239,6 +242,7 @@ void TPlayer::TopCandidates(TCandidateList& list) {
     // Once the list is full a line is only kept for a higher score than its last entry,
     // so lines that cannot reach one are not counted to the end.
     const int32_t bar = list.Count < 5 ? -1 : list.Items[4].Score;
+    if (bar >= MostStruckByOneLine) break;  // no later line can do better
     const int32_t score = opponent.CountStruckByOpponent(cursor, bar);
     if (score > bar) InsertCandidate(list, score, cursor);
   }
@@ -284,43 +288,67 @@ bool PlayNodeLine(const TMove& move) {
   return true;
 }
 
-// What a node at ply d returns early: at a leaf the opponent's count, and 0 when the
-// side to move has no candidate. Fills the list otherwise and returns false.
-bool EarlyValue(int32_t rootOpponent, const TMove& move, int32_t depth, TCandidateList& list,
-                int32_t& value) {
-  if (depth >= 5) {
-    value = Game->Players[rootOpponent]->RemainingMoves;
-    Game->PopState();
+// A leaf at ply 5 is worth the number of lines the root's opponent has left once its
+// line is drawn. Only that number is read, and the line strikes exactly as many of his
+// lines as the test mode counts, so the line is tested, never drawn. Its history entry
+// (the position before it) was stored by the parent; see StoreLeafEntry.
+int32_t LeafValue(int32_t rootOpponent, const TMove& move, int32_t refusedValue) {
+  if (!Game->Field->PlaceLine(move, 0)) {
     View().StepProgress(1);
-    return true;
+    View().ProcessEvents();
+    return refusedValue;
   }
+  View().StepProgress(1);
+  TPlayer& opponent = *Game->Players[rootOpponent];
+  return opponent.RemainingMoves - opponent.RegisterMove(move, false);
+}
+
+// Every leaf would push the position of its parent and pop it again unread. One push
+// and pop before the parent's first leaf leaves the history (its bytes and
+// HistoryCount) exactly as all of them would.
+void StoreLeafEntry() {
+  Game->PushState();
+  Game->PopState();
+}
+
+// Lists the candidates of the side to move after the node's line and, when they are
+// leaves, stores their common history entry. False when there is no candidate: the
+// node is then worth 0 and has finished (popped, its whole share stepped).
+bool ListChildren(const TMove& move, int32_t depth, TCandidateList& list) {
   Game->Players[move.Player ^ 1]->TopCandidates(list);
   if (list.Count == 0) {
-    value = 0;
     Game->PopState();
     View().StepProgress(Power5[5 - depth]);
-    return true;
+    return false;
   }
-  return false;
+  if (depth + 1 >= 5) StoreLeafEntry();
+  return true;
 }
 
 // Closes a node that searched n children without a cut-off.
 int32_t FinishNode(int32_t depth, int32_t n, int32_t value) {
   Game->PopState();
-  if (n < 5) View().StepProgress(Power5[5 - depth] - n * (depth < 5 ? Power5[4 - depth] : 0));
+  if (n < 5) View().StepProgress(Power5[5 - depth] - n * Power5[4 - depth]);
   View().ProcessEvents();
   return value;
+}
+
+// Closes a node cut off after its i-th child (counted from 1).
+int32_t CutOff(int32_t depth, int32_t i, int32_t bound) {
+  Game->PopState();
+  View().StepProgress(Power5[5 - depth] - i * Power5[4 - depth]);
+  return bound;
 }
 
 }  // namespace
 
 int32_t MinValue(int32_t rootOpponent, const TMove& move, int32_t depth) {
+  if (depth >= 5) return LeafValue(rootOpponent, move, ValueMax);
   Game->PushState();
   int32_t value = ValueMax;
   TCandidateList list;
   if (PlayNodeLine(move)) {
-    int32_t early;
-    if (EarlyValue(rootOpponent, move, depth, list, early)) return early;
+    if (!ListChildren(move, depth, list)) return 0;
     for (int32_t i = 0; i < list.Count; ++i) {
       value = std::min(value, MaxValue(rootOpponent, list.Items[i].Move, depth + 1));
       if (StopSearch) break;
@@ -330,12 +358,12 @@ int32_t MinValue(int32_t rootOpponent, const TMove& move, int32_t depth) {
 }
 
 int32_t MaxValue(int32_t rootOpponent, const TMove& move, int32_t depth) {
+  if (depth >= 5) return LeafValue(rootOpponent, move, ValueMin);
   Game->PushState();
   int32_t value = ValueMin;
   TCandidateList list;
   if (PlayNodeLine(move)) {
-    int32_t early;
-    if (EarlyValue(rootOpponent, move, depth, list, early)) return early;
+    if (!ListChildren(move, depth, list)) return 0;
     for (int32_t i = 0; i < list.Count; ++i) {
       value = std::max(value, MinValue(rootOpponent, list.Items[i].Move, depth + 1));
       if (StopSearch) break;
@@ -345,20 +373,16 @@ int32_t MaxValue(int32_t rootOpponent, const TMove& move, int32_t depth) {
 }
 
 int32_t MinValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha, int32_t beta) {
+  if (depth >= 5) return LeafValue(rootOpponent, move, ValueMax);
   Game->PushState();
   int32_t value = ValueMax;
   TCandidateList list;
   if (PlayNodeLine(move)) {
-    int32_t early;
-    if (EarlyValue(rootOpponent, move, depth, list, early)) return early;
+    if (!ListChildren(move, depth, list)) return 0;
     value = beta;
     for (int32_t i = 0; i < list.Count; ++i) {
       value = std::min(value, MaxValueAB(rootOpponent, list.Items[i].Move, depth + 1, alpha, value));
-      if (value < alpha) {
-        Game->PopState();
-        View().StepProgress(Power5[5 - depth] - (i + 1) * Power5[4 - depth]);
-        return alpha;
-      }
+      if (value < alpha) return CutOff(depth, i + 1, alpha);
       if (StopSearch) break;
     }
   }
@@ -366,20 +390,16 @@ int32_t MinValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32
 }
 
 int32_t MaxValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha, int32_t beta) {
+  if (depth >= 5) return LeafValue(rootOpponent, move, ValueMin);
   Game->PushState();
   int32_t value = ValueMin;
   TCandidateList list;
   if (PlayNodeLine(move)) {
-    int32_t early;
-    if (EarlyValue(rootOpponent, move, depth, list, early)) return early;
+    if (!ListChildren(move, depth, list)) return 0;
     value = alpha;
     for (int32_t i = 0; i < list.Count; ++i) {
       value = std::max(value, MinValueAB(rootOpponent, list.Items[i].Move, depth + 1, value, beta));
-      if (value > beta) {
-        Game->PopState();
-        View().StepProgress(Power5[5 - depth] - (i + 1) * Power5[4 - depth]);
-        return beta;
-      }
+      if (value > beta) return CutOff(depth, i + 1, beta);
       if (StopSearch) break;
     }
   }

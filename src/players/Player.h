@@ -81,6 +81,7 @@ private:
 bool NextMove(TMove& move);
 
 // The search nodes; they play on the live game and restore it through its history.
+// A leaf (depth 5) only tests its line: its value needs nothing the drawing would show.
 int32_t MinValue(int32_t rootOpponent, const TMove& move, int32_t depth);
 int32_t MaxValue(int32_t rootOpponent, const TMove& move, int32_t depth);
 int32_t MinValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha, int32_t beta);
