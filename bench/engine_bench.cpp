@@ -48,6 +48,35 @@ BENCHMARK(BM_FirstChoice)
     ->ArgNames({"strength", "board"})
     ->Unit(benchmark::kMillisecond);
 
+// The same in the middle of a game: the board filled with random lines first. On the
+// empty board the candidates of the look-ahead are found among the first lines of the
+// walk; here every line has to be rated.
+void BM_MidGameChoice(benchmark::State& state) {
+  const int32_t level = int32_t(state.range(0));
+  const int32_t size = int32_t(state.range(1));
+  const int32_t lines = int32_t(state.range(2));
+  TBenchGame bench(size, true, level, true, 0);
+  bench.Game_.StartGame();
+  RandSeed(7);
+  for (int32_t i = 0; i < lines; ++i) {
+    TMove move{0, 0, 0, 0};
+    bench.Game_.Players[bench.Game_.Current]->RandomMove(move);
+    if (!bench.Game_.MakeMove(move)) break;
+  }
+  TPlayer& player = *bench.Game_.Players[bench.Game_.Current];
+  player.Level = level;
+  for (auto _ : state) {
+    TMove move{0, 0, 0, 0};
+    player.ChooseMove(move);
+    benchmark::DoNotOptimize(move);
+  }
+}
+BENCHMARK(BM_MidGameChoice)
+    ->ArgsProduct({{3, 4, 5}, {20}, {40}})
+    ->ArgsProduct({{3, 4, 5}, {50}, {300}})
+    ->ArgNames({"strength", "board", "lines"})
+    ->Unit(benchmark::kMillisecond);
+
 // A whole game, strength 3 against strength 3, from the start to the winner.
 void BM_WholeGame(benchmark::State& state) {
   const int32_t level = int32_t(state.range(0));

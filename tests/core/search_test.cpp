@@ -323,6 +323,36 @@ TEST_P(SearchOnBoard, BothStrengthsChooseAsThePlainSearchAndRestoreTheGame) {
 
 INSTANTIATE_TEST_SUITE_P(Boards, SearchOnBoard, testing::Range(0, 4));
 
+// Lines drawn on the real field behind the players' backs: their bookkeeping still
+// offers lines that the field refuses, at every ply, and such nodes count as the plain
+// search counts them.
+TEST_F(SearchTest, RefusedLinesCountAsInThePlainSearch) {
+  int32_t refusedLeaves = 0;
+  for (int32_t hidden : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << hidden << " lines drawn behind the players' backs");
+    Start(TRaster(9, 9));
+    PlayRandomLines(3);
+    for (int32_t i = 0; i < hidden; ++i) {
+      std::vector<TMove> legal = LegalLines(*game.Field, i % 2);
+      const TMove line = legal[legal.size() / 2];
+      ASSERT_TRUE(game.Field->PlaceLine(line, plApply));
+      game.Field->UpdatePossibleOwnersAround(line);
+    }
+    const TPosition position = CapturePosition(game);
+    const std::vector<uint8_t> history = HistoryPrefix(game);
+    for (TSearcher searcher : {MiniMax, AlphaBeta}) {
+      TSearchRun run = Search(searcher);
+      ExpectGameUntouched(run, position, history);
+      ExpectSameSearch(run, Search(searcher == MiniMax ? PlainMiniMax : PlainAlphaBeta));
+      EXPECT_EQ(run.Progress, 3125);
+      // A refused leaf steps its one unit and lets the window breathe.
+      for (size_t i = 0; i + 1 < run.Calls.size(); ++i)
+        refusedLeaves += run.Calls[i] == "Step 1" && run.Calls[i + 1] == "ProcessEvents";
+    }
+  }
+  EXPECT_GT(refusedLeaves, 0);
+}
+
 TEST_F(SearchTest, StopDuringTheFirstCandidateChoosesIt) {
   Start(TRaster(10, 10));
   PlayRandomLines(4);
