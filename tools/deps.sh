@@ -27,3 +27,6 @@ vexa_install_packages() {
 # What the game and its tests need to build.
 VEXA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev)
+
+# What the board-file fuzzer (tools/fuzz/run) needs: clang with libFuzzer.
+VEXA_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
