@@ -25,7 +25,7 @@ vexa_install_packages() {
 }
 
 # What the game and its tests need to build.
-VEXA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev
+VEXA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev)
 
 # What the board-file fuzzer (tools/fuzz/run) needs: clang with libFuzzer.

@@ -8,6 +8,9 @@
 #include <QSpinBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -692,6 +695,11 @@ int RunVexa(int argc, char** argv) {
   TApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("VEXA"));
   QApplication::setFont(WindowFont());
+  // Qt's own dialogs (the colour picker, the buttons of message boxes) speak German too.
+  QTranslator qtTexts;
+  if (qtTexts.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTexts);
   TVexaWindows windows;
   CreateVexaWindows(windows, QApplication::arguments());
   windows.MainForm->show();
