@@ -30,3 +30,6 @@ VEXA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translati
 
 # What the board-file fuzzer (tools/fuzz/run) needs: clang with libFuzzer.
 VEXA_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+
+# What tools/test needs to run short games under valgrind.
+VEXA_VALGRIND_PACKAGES=(valgrind)
