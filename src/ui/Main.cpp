@@ -681,6 +681,8 @@ TVexaWindows::~TVexaWindows() {
 }
 
 void CreateVexaWindows(TVexaWindows& windows, const QStringList& arguments) {
+  // An old main window would free the new game when it goes: let it go first.
+  windows.MainForm.reset();
   windows.MainForm = std::make_unique<TMainForm>(arguments);
   windows.NewGameForm = std::make_unique<TNewGameForm>();
   windows.RasterSaveForm = std::make_unique<TRasterSaveForm>();
