@@ -8,31 +8,31 @@
 
 namespace {
 
-const std::vector<TOptionSpec> Specs{{"--moves", "", true}, {"--json", "", false}, {"--output", "-o", true}};
+const std::vector<TOptionRule> Options{{"--moves", "", true}, {"--json", "", false}, {"--output", "-o", true}};
 
 }  // namespace
 
 TEST(ParseArgs, SplitsOptionsFromPositionals) {
-  const TParsedArgs parsed = ParseArgs({"10x10", "--moves", "1,1,h", "-o", "a.png", "--json", "--", "--x"}, Specs, "t");
+  const TParsedArgs parsed = ParseArgs({"10x10", "--moves", "1,1,h", "-o", "a.png", "--json", "--", "--x"}, Options, "t");
   EXPECT_FALSE(parsed.Help);
   EXPECT_EQ(parsed.Positional, (std::vector<std::string>{"10x10", "--x"}));
   EXPECT_EQ(parsed.Value("--moves"), "1,1,h");
   EXPECT_EQ(parsed.Value("--output"), "a.png");
   EXPECT_TRUE(parsed.Has("--json"));
-  EXPECT_EQ(ParseArgs({"--moves=2,2,v"}, Specs, "t").Value("--moves"), "2,2,v");
+  EXPECT_EQ(ParseArgs({"--moves=2,2,v"}, Options, "t").Value("--moves"), "2,2,v");
   // A value is taken as it comes, even one that looks like an option.
-  EXPECT_EQ(ParseArgs({"--moves", "-1,2,h"}, Specs, "t").Value("--moves"), "-1,2,h");
+  EXPECT_EQ(ParseArgs({"--moves", "-1,2,h"}, Options, "t").Value("--moves"), "-1,2,h");
 }
 
 TEST(ParseArgs, HelpWinsOverEverythingElse) {
-  EXPECT_TRUE(ParseArgs({"--bogus", "--help"}, Specs, "t").Help);
-  EXPECT_TRUE(ParseArgs({"-h"}, Specs, "t").Help);
+  EXPECT_TRUE(ParseArgs({"--bogus", "--help"}, Options, "t").Help);
+  EXPECT_TRUE(ParseArgs({"-h"}, Options, "t").Help);
 }
 
 TEST(ParseArgs, RejectsMisuse) {
   const std::vector<std::vector<std::string>> cases{
       {"--bogus"}, {"--moves"}, {"--json=yes"}, {"--json", "--json"}, {"--moves", "a", "--moves=b"}};
-  for (const auto& args : cases) EXPECT_THROW(ParseArgs(args, Specs, "t"), TCliError) << args[0];
+  for (const auto& args : cases) EXPECT_THROW(ParseArgs(args, Options, "t"), TCliError) << args[0];
 }
 
 TEST(ParseInteger, AcceptsOnlyWholeNumbersInRange) {

@@ -4,9 +4,9 @@
 
 namespace {
 
-const TOptionSpec* FindSpec(const std::vector<TOptionSpec>& specs, const std::string& name) {
-  for (const TOptionSpec& spec : specs)
-    if (spec.Name == name || (!spec.ShortName.empty() && spec.ShortName == name)) return &spec;
+const TOptionRule* FindOption(const std::vector<TOptionRule>& options, const std::string& name) {
+  for (const TOptionRule& option : options)
+    if (option.Name == name || (!option.ShortName.empty() && option.ShortName == name)) return &option;
   return nullptr;
 }
 
@@ -29,7 +29,7 @@ std::string TParsedArgs::Value(const std::string& name, const std::string& fallb
   return it == Values.end() ? fallback : it->second;
 }
 
-TParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TOptionSpec>& specs,
+TParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TOptionRule>& options,
                       const std::string& command) {
   TParsedArgs parsed;
   for (const std::string& arg : args)
@@ -55,16 +55,16 @@ TParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TO
       name = arg.substr(0, equals);
       value = arg.substr(equals + 1);
     }
-    const TOptionSpec* spec = FindSpec(specs, name);
-    if (!spec) throw TCliError("unknown option '" + name + "' for " + command);
-    if (parsed.Has(spec->Name)) throw TCliError("option " + spec->Name + " given twice");
-    if (spec->TakesValue && !inlineValue) {
-      if (i + 1 >= args.size()) throw TCliError("option " + spec->Name + " needs a value");
+    const TOptionRule* option = FindOption(options, name);
+    if (!option) throw TCliError("unknown option '" + name + "' for " + command);
+    if (parsed.Has(option->Name)) throw TCliError("option " + option->Name + " given twice");
+    if (option->TakesValue && !inlineValue) {
+      if (i + 1 >= args.size()) throw TCliError("option " + option->Name + " needs a value");
       value = args[++i];
-    } else if (!spec->TakesValue && inlineValue) {
-      throw TCliError("option " + spec->Name + " takes no value");
+    } else if (!option->TakesValue && inlineValue) {
+      throw TCliError("option " + option->Name + " takes no value");
     }
-    parsed.Values[spec->Name] = value;
+    parsed.Values[option->Name] = value;
   }
   return parsed;
 }

@@ -27,7 +27,7 @@ constexpr int ExitFailure = 1;
 constexpr int ExitBadInput = 2;
 
 // One option a subcommand accepts, e.g. {"--moves", "", true} or {"--output", "-o", true}.
-struct TOptionSpec {
+struct TOptionRule {
   std::string Name;       // long form, "--name"
   std::string ShortName;  // "-x" or empty
   bool TakesValue = false;
@@ -46,7 +46,7 @@ struct TParsedArgs {
 // Parses the arguments that follow the subcommand's name. Accepts "--name value",
 // "--name=value" and "-x value"; "--" ends the options. Throws TCliError for an
 // unknown option, a missing value, a value given to a flag and a repeated option.
-TParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TOptionSpec>& specs,
+TParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TOptionRule>& options,
                       const std::string& command);
 
 // A whole decimal number within [min, max]; what names the value in the error message.
