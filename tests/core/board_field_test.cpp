@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "line_steps.h"
+
 #include <climits>
 #include <random>
 #include <string>
@@ -13,20 +15,7 @@
 
 namespace {
 
-const int32_t Directions[4] = {dirHorizontal, dirVertical, dirRising, dirFalling};
-
-struct TStep {
-  int32_t X, Y;
-};
-
-TStep StepOf(int32_t direction) {
-  switch (direction) {
-    case dirHorizontal: return {1, 0};
-    case dirVertical: return {0, 1};
-    case dirRising: return {1, -1};
-    default: return {1, 1};
-  }
-}
+using namespace line_steps;
 
 std::string Describe(const TMove& m) {
   return "(" + std::to_string(m.X) + ", " + std::to_string(m.Y) + ", dir " + std::to_string(m.Direction) +

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "line_steps.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <set>
@@ -14,20 +16,7 @@
 
 namespace {
 
-const int32_t Directions[4] = {dirHorizontal, dirVertical, dirRising, dirFalling};
-
-struct TStep {
-  int32_t X, Y;
-};
-
-TStep StepOf(int32_t direction) {
-  switch (direction) {
-    case dirHorizontal: return {1, 0};
-    case dirVertical: return {0, 1};
-    case dirRising: return {1, -1};
-    default: return {1, 1};
-  }
-}
+using namespace line_steps;
 
 bool IsDiagonal(int32_t direction) { return direction == dirRising || direction == dirFalling; }
 
