@@ -39,9 +39,6 @@ constexpr int StatusHeight = 19;
 constexpr int InitialClientWidth = 314;
 constexpr int InitialClientHeight = 211;
 
-// Division that cuts towards zero, as the pixel arithmetic of the board expects.
-int Div(int a, int b) { return a / b; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -538,7 +535,7 @@ void TMainForm::FieldDesignMouseMove(Qt::MouseButtons held, int x, int y) {
   bool left = held & Qt::LeftButton, right = held & Qt::RightButton;
   if (!left && !right) return;
   const int c = Renderer->CellSize;
-  int column = Div(x, c), row = Div(y, c);
+  int column = x / c, row = y / c;  // cut towards zero, as the board expects
   if (column == SelectedX && row == SelectedY) return;
   if (column < 1 || column > Game->Raster->Width - 2 || row < 1 || row > Game->Raster->Height - 2) return;
   Game->Raster->SetSquare(column, row, left);
@@ -550,7 +547,8 @@ void TMainForm::FieldDesignMouseMove(Qt::MouseButtons held, int x, int y) {
 void TMainForm::GameMouseDown(Qt::MouseButton button, Qt::MouseButtons, int x, int y) {
   if (EngineDepth > 0 || !Game->Players[Game->Current] || !Game->Players[Game->Current]->Human) return;
   const int c = Renderer->CellSize;
-  int gx = Div(x - c / 2, c), gy = Div(y - c / 2, c);
+  // Cuts towards zero, so the half cell at the left and top edges also gives 0.
+  int gx = (x - c / 2) / c, gy = (y - c / 2) / c;
   if (gx < 0 || gx >= Game->Field->Width || gy < 0 || gy >= Game->Field->Height) return;
   if (button != Qt::LeftButton) return;
   TGridPoint point{};

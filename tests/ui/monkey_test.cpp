@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/engine_fixture.h"
 #include "game/Game.h"
 #include "ui/About.h"
 #include "ui/Main.h"
@@ -67,39 +68,6 @@ private:
 // ---------------------------------------------------------------------------------------
 // The engine's state, checked between actions
 
-// The lines that the rule lets player draw on the real field right now.
-std::vector<TMove> LegalLines(const TField& field, int player) {
-  TField probe = field;  // PlaceLine only tests with flags 0, but never touch the game
-  std::vector<TMove> lines;
-  for (int y = 0; y < field.Height; ++y)
-    for (int x = 0; x < field.Width; ++x)
-      for (int d = dirHorizontal; d <= dirFalling; d <<= 1)
-        if (probe.PlaceLine(TMove{x, y, d, player}, 0)) lines.push_back(TMove{x, y, d, player});
-  return lines;
-}
-
-bool IsOpen(const TField& remaining, const TMove& line) {
-  const TGridPoint* point = remaining.PointAt(line.X, line.Y);
-  return point && (point->FreeLines & line.Direction) && !(point->Lines & line.Direction);
-}
-
-// Each player's open lines are exactly the lines the rule allows him, and counted right.
-void ExpectPlayersKnowTheirLines(const TGame& game) {
-  for (int p = 0; p < 2; ++p) {
-    const TPlayer& player = *game.Players[p];
-    const std::vector<TMove> legal = LegalLines(*game.Field, p);
-    EXPECT_EQ(player.RemainingMoves, int(legal.size())) << "player " << p;
-    int open = 0;
-    for (int y = 0; y < game.Field->Height; ++y)
-      for (int x = 0; x < game.Field->Width; ++x)
-        for (int d = dirHorizontal; d <= dirFalling; d <<= 1) open += IsOpen(player.RemainingField, {x, y, d, p});
-    EXPECT_EQ(open, int(legal.size())) << "open lines of player " << p;
-    for (const TMove& line : legal)
-      EXPECT_TRUE(IsOpen(player.RemainingField, line)) << "player " << p << " line " << line.X << ","
-                                                        << line.Y << " dir " << line.Direction;
-  }
-}
-
 void ExpectGameConsistent(const TMainForm& form, const TGame& game) {
   ASSERT_TRUE(game.Raster && game.Field && game.Players[0] && game.Players[1]);
   EXPECT_EQ(game.Field->Width, game.Raster->Width - 1);
@@ -107,7 +75,7 @@ void ExpectGameConsistent(const TMainForm& form, const TGame& game) {
   EXPECT_GE(game.HistoryIndex, 0);
   EXPECT_LT(game.HistoryIndex, game.HistoryCount);
   ASSERT_TRUE(game.Current == 0 || game.Current == 1) << game.Current;
-  ExpectPlayersKnowTheirLines(game);
+  ExpectBookkeepingMatchesField(game);
   const TPlayer& toMove = *game.Players[game.Current];
   if (game.Paused) return;
   // Unless held, a computer with a line left has always moved by now, and the hint
