@@ -1,13 +1,15 @@
 #include "board/RasterField.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
-#include <unistd.h>
+
+#include "board/SafeFile.h"
 
 namespace fs = std::filesystem;
 
@@ -15,39 +17,47 @@ namespace {
 
 const char* const FieldFolder = "Fields";
 const char* const FieldExtension = ".VEXA";
+// A save writes "Fields/.save-<process id>.tmp" first and renames it over the board.
+const std::string SaveFilePrefix = ".save-";
+const std::string SaveFileSuffix = ".tmp";
 
-// Splits text into lines: CR LF is one break, every other CR or LF a break of its own,
-// and a break at the very end starts no further line.
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::string line;
-  size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
-    } else {
-      line.push_back(c);
-      ++i;
+std::string SaveFileName(pid_t pid) { return SaveFilePrefix + std::to_string(pid) + SaveFileSuffix; }
+
+// The process id in a save file name, or 0 when the name is no save file's.
+pid_t SaveFileOwner(const std::string& fileName) {
+  if (fileName.size() <= SaveFilePrefix.size() + SaveFileSuffix.size()) return 0;
+  if (fileName.compare(0, SaveFilePrefix.size(), SaveFilePrefix) != 0) return 0;
+  if (fileName.compare(fileName.size() - SaveFileSuffix.size(), SaveFileSuffix.size(), SaveFileSuffix) != 0) return 0;
+  const std::string digits =
+      fileName.substr(SaveFilePrefix.size(), fileName.size() - SaveFilePrefix.size() - SaveFileSuffix.size());
+  if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return pid_t(std::stol(digits));
+}
+
+bool ProcessIsGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+// A save killed part-way leaves its temporary file behind; a file whose process has
+// ended is of no use to anyone. A live process's file is its save in progress.
+void RemoveLeftoverSaveFiles() {
+  std::error_code ec;
+  fs::directory_iterator it(FieldFolder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const pid_t owner = SaveFileOwner(it->path().filename().string());
+    std::error_code typeError;
+    if (owner > 0 && ProcessIsGone(owner) && it->is_regular_file(typeError)) {
+      std::error_code removeError;
+      fs::remove(it->path(), removeError);
     }
   }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
 }
 
-// Reads at most MaxFieldFileBytes + 1 bytes; ParseFieldText refuses anything longer.
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.resize(MaxFieldFileBytes + 1);
-  in.read(bytes.data(), std::streamsize(bytes.size()));
-  bytes.resize(size_t(in.gcount()));
-  return !in.bad();
+TFieldFault FaultOfOpenError(int error) {
+  if (error == ENOENT || error == ENOTDIR) return TFieldFault::Missing;
+  if (error == EISDIR || error == ENODEV) return TFieldFault::NotAFile;
+  return TFieldFault::Unreadable;
 }
+
+bool IsControlCharacter(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 }  // namespace
 
@@ -68,33 +78,123 @@ void TRaster::SetSquare(int32_t x, int32_t y, bool value) {
   Squares[x + y * Width] = value ? 1 : 0;
 }
 
-bool TRaster::ParseFieldText(const std::string& bytes, TRaster& out) {
-  std::string text = bytes.substr(0, bytes.find('\0'));
-  if (text.size() > MaxFieldFileBytes) return false;
-  std::vector<std::string> lines = SplitLines(text);
-  if (lines.empty() || lines[0].empty()) return false;
-  if (lines[0].size() > size_t(MaxFileRasterSide) || lines.size() > size_t(MaxFileRasterSide))
-    return false;
-  TRaster raster(int32_t(lines[0].size()), int32_t(lines.size()));
-  std::fill(raster.Squares.begin(), raster.Squares.end(), 0);
-  for (int32_t y = 0; y < raster.Height; ++y) {
-    const std::string& line = lines[y];
-    for (size_t x = 0; x < line.size() && x < size_t(raster.Width); ++x)
-      raster.SetSquare(int32_t(x), y, line[x] == '#');
+// ---------------------------------------------------------------------------------------
+// Reading board text
+
+bool TFieldTextReader::Feed(const char* data, size_t size) {
+  for (size_t i = 0; i < size && !Ended && Fault == TFieldFault::None; ++i) {
+    const char c = data[i];
+    if (c == '\0') {
+      Ended = true;
+      break;
+    }
+    if (++Bytes > MaxFieldFileBytes) {
+      Fault = TFieldFault::TooLong;
+      break;
+    }
+    const bool lfOfCRLF = c == '\n' && AfterCR;
+    AfterCR = c == '\r';
+    if (lfOfCRLF) continue;
+    if (c == '\r' || c == '\n')
+      EndLine();
+    else
+      Character(c);
   }
+  return !Ended && Fault == TFieldFault::None;
+}
+
+void TFieldTextReader::EndLine() {
+  if (Rows == MaxRasterSide) {
+    Fault = TFieldFault::TooHigh;
+    return;
+  }
+  if (Rows == 0) {
+    if (Column == 0) {
+      Fault = TFieldFault::EmptyFirstLine;
+      return;
+    }
+    Width = Column;
+  }
+  ++Rows;
+  Column = 0;
+}
+
+void TFieldTextReader::Character(char c) {
+  // The first character of a line past the last allowed row makes one row too many.
+  if (Column == 0 && Rows == MaxRasterSide) {
+    Fault = TFieldFault::TooHigh;
+    return;
+  }
+  if (Rows == 0 && Column == MaxRasterSide) {
+    Fault = TFieldFault::TooWide;
+    return;
+  }
+  if (Rows > 0 && Column == Width) return;  // a line longer than the first is cut
+  Cells[Column + Rows * MaxRasterSide] = c == '#' ? 1 : 0;
+  ++Column;
+}
+
+TFieldFault TFieldTextReader::Finish(TRaster& out) {
+  if (Fault != TFieldFault::None) return Fault;
+  if (Column > 0) EndLine();  // a last line without a break is a row all the same
+  if (Rows == 0) return TFieldFault::NoLine;
+  TRaster raster(Width, Rows);
+  for (int32_t y = 0; y < Rows; ++y)
+    for (int32_t x = 0; x < Width; ++x) raster.Squares[size_t(x + y * Width)] = Cells[x + y * MaxRasterSide];
   out = std::move(raster);
-  return true;
+  return TFieldFault::None;
+}
+
+bool TRaster::ParseFieldText(const std::string& bytes, TRaster& out) {
+  TFieldTextReader reader;
+  reader.Feed(bytes.data(), bytes.size());
+  return reader.Finish(out) == TFieldFault::None;
+}
+
+TFieldLoad TRaster::LoadFieldFile(const std::string& path, TRaster& out) {
+  TFieldLoad load;
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) {
+    load.SystemError = errno;
+    load.Fault = FaultOfOpenError(errno);
+    return load;
+  }
+  TFieldTextReader reader;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t count = read(fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      load.SystemError = errno;
+      load.Fault = TFieldFault::Unreadable;
+      break;
+    }
+    if (count == 0 || !reader.Feed(buffer, size_t(count))) break;
+  }
+  close(fd);
+  if (load.Ok()) load.Fault = reader.Finish(out);
+  return load;
 }
 
 TRaster TRaster::CreateFromFile(const std::string& name) {
-  TRaster invalid(1, 1);  // "Ungültige Spielfelddatei": never shown, just this raster
-  std::string path = FieldFilePath(name);
-  std::string bytes;
-  if (path.empty() || !ReadWholeFile(path, bytes)) return invalid;
-  TRaster raster(1, 1);
-  if (!ParseFieldText(bytes, raster)) return invalid;
+  TFieldLoad load;
+  return CreateFromFile(name, load);
+}
+
+TRaster TRaster::CreateFromFile(const std::string& name, TFieldLoad& load) {
+  TRaster raster(1, 1);  // what every failure gives: one cell without a square
+  load = TFieldLoad();
+  if (name.empty())
+    load.Fault = TFieldFault::NoName;
+  else if (!IsValidFieldName(name))
+    load.Fault = TFieldFault::BadName;
+  else
+    load = LoadFieldFile(FieldFilePath(name), raster);
   return raster;
 }
+
+// ---------------------------------------------------------------------------------------
+// Writing and listing board files
 
 std::string TRaster::FieldText() const {
   std::string text;
@@ -111,25 +211,18 @@ bool TRaster::SaveToFile(const std::string& name) const {
   if (path.empty()) return false;
   std::error_code ec;
   fs::create_directory(FieldFolder, ec);  // usually exists already
-
-  // Write beside the target and rename over it only once everything is on disk,
-  // so a failed save never destroys the board that was there.
-  std::string temp = std::string(FieldFolder) + "/.save-" + std::to_string(getpid()) + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  std::string text = FieldText();
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (fsync(fileno(f)) == 0 || errno == EINVAL || errno == EROFS) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
+  RemoveLeftoverSaveFiles();
+  // Written beside the target and renamed over it only once everything is on disk, so
+  // a failed save never destroys the board that was there.
+  return ReplaceFile(path, std::string(FieldFolder) + "/" + SaveFileName(getpid()), FieldText());
 }
 
 bool IsValidFieldName(const std::string& name) {
-  if (name == "." || name == "..") return false;
-  return name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
+  if (name.empty() || name == "." || name == "..") return false;
+  if (name.find_first_not_of(' ') == std::string::npos) return false;
+  for (unsigned char c : name)
+    if (IsControlCharacter(c) || c == '/' || c == '\\') return false;
+  return true;
 }
 
 std::string FieldFilePath(const std::string& name) {
@@ -139,6 +232,7 @@ std::string FieldFilePath(const std::string& name) {
 
 void ListFieldFiles(std::vector<std::string>& list) {
   list.clear();
+  RemoveLeftoverSaveFiles();
   std::error_code ec;
   fs::directory_iterator it(FieldFolder, ec), end;
   // The extension matches with its letter case, as the loader opens it.
@@ -149,6 +243,7 @@ void ListFieldFiles(std::vector<std::string>& list) {
     std::string fileName = it->path().filename().string();
     if (fileName.size() < ext.size() || fileName.compare(fileName.size() - ext.size(), ext.size(), ext) != 0)
       continue;
-    list.push_back(fileName.substr(0, fileName.size() - ext.size()));
+    std::string name = fileName.substr(0, fileName.size() - ext.size());
+    if (IsValidFieldName(name)) list.push_back(name);
   }
 }

@@ -196,9 +196,9 @@ TEST_F(ScratchFolder, ReaderRules) {
 }
 
 TEST_F(ScratchFolder, SizeLimits) {
-  const std::string row1000(1000, '#');
-  std::string rows1000;
-  for (int i = 0; i < 1000; ++i) rows1000 += "#\r\n";
+  const std::string fullRow(size_t(MaxRasterSide), '#');
+  std::string fullHeight;
+  for (int i = 0; i < MaxRasterSide; ++i) fullHeight += "#\r\n";
   const size_t limit = MaxFieldFileBytes;
   // A first line of one square, then one very long line: only the byte count limits it.
   auto longText = [](size_t bytes) { return "#\r\n" + std::string(bytes - 3, '.'); };
@@ -208,16 +208,16 @@ TEST_F(ScratchFolder, SizeLimits) {
     std::string Bytes;
     int32_t Width, Height;  // 1 x 1 for an invalid file
   } cases[] = {
-      {"first line of 1000", row1000 + "\r\n#", 1000, 2},
-      {"first line of 1001", row1000 + "#\r\n#", 1, 1},
-      {"second line of 1001 is cut", "#\r\n" + row1000 + "#", 1, 2},
-      {"1000 rows", rows1000, 1, 1000},
-      {"1000 rows and an empty one", rows1000 + "\r\n", 1, 1},
-      {"1001 rows", rows1000 + "#", 1, 1},
-      {"16 MiB of text", longText(limit), 1, 2},
-      {"16 MiB and one byte", longText(limit + 1), 1, 1},
-      {"a NUL within 16 MiB of a longer file", "#\r\n#\0"s + std::string(limit + 10, '#'), 1, 2},
-      {"a NUL after 16 MiB", longText(limit + 1) + "\0"s, 1, 1},
+      {"widest first line", fullRow + "\r\n#", MaxRasterSide, 2},
+      {"first line one too wide", fullRow + "#\r\n#", 1, 1},
+      {"a longer second line is cut", "#\r\n" + fullRow + "#", 1, 2},
+      {"most rows", fullHeight, 1, MaxRasterSide},
+      {"most rows and an empty one", fullHeight + "\r\n", 1, 1},
+      {"one row too many", fullHeight + "#", 1, 1},
+      {"text at the byte limit", longText(limit), 1, 2},
+      {"one byte over the limit", longText(limit + 1), 1, 1},
+      {"a NUL within the limit of a longer file", "#\r\n#\0"s + std::string(limit + 10, '#'), 1, 2},
+      {"a NUL after the limit", longText(limit + 1) + "\0"s, 1, 1},
   };
   for (const TCase& c : cases) {
     TRaster loaded = LoadBytes(c.Bytes);
@@ -237,7 +237,8 @@ TEST_F(ScratchFolder, SavingReplacesAnExistingBoardAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(ScratchFolder, NamesThatAreNoPlainFileNameAreRefused) {
-  const std::string refused[] = {".", "..", "a/b", "a\\b", "../x", "/tmp/x", "sub/", "\\", "a\0b"s};
+  const std::string refused[] = {".",  "..",    "a/b", "a\\b",   "../x", "/tmp/x", "sub/", "\\", "a\0b"s,
+                                 "",   " ",     "   ", "a\nb", "\tx",  "a\x7f",  "\x1b[1m"};
   for (const std::string& name : refused) {
     EXPECT_FALSE(IsValidFieldName(name)) << name;
     EXPECT_EQ(FieldFilePath(name), "") << name;
@@ -256,19 +257,23 @@ TEST_F(ScratchFolder, NamesThatAreNoPlainFileNameAreRefused) {
     EXPECT_EQ(RowsOf(loaded), InvalidRows) << name;
   }
 
-  for (const std::string& name : {""s, "a.b"s, "..a"s, " x "s, "...x"s, "Größe 10"s}) {
+  for (const std::string& name : {"a.b"s, "..a"s, " x "s, "...x"s, "Größe 10"s}) {
     EXPECT_TRUE(IsValidFieldName(name)) << name;
     EXPECT_EQ(FieldFilePath(name), "Fields/" + name + ".VEXA");
   }
 }
 
-TEST_F(ScratchFolder, EmptyNameIsTheFileDotVexa) {
-  ASSERT_TRUE(TRaster(4, 3).SaveToFile(""));
-  EXPECT_EQ(ReadBytes("Fields/.VEXA"), TRaster(4, 3).FieldText());
+// The empty name would be the hidden file ".VEXA", listed as a blank entry.
+TEST_F(ScratchFolder, EmptyNameIsNoBoard) {
+  EXPECT_FALSE(TRaster(4, 3).SaveToFile(""));
+  fs::create_directory("Fields");
+  WriteBytes("Fields/.VEXA", "##\r\n");
   std::vector<std::string> list;
   ListFieldFiles(list);
-  EXPECT_EQ(list, std::vector<std::string>{""});
-  EXPECT_EQ(RowsOf(TRaster::CreateFromFile("")), RowsOf(TRaster(4, 3)));
+  EXPECT_TRUE(list.empty());
+  TFieldLoad load;
+  EXPECT_EQ(RowsOf(TRaster::CreateFromFile("", load)), InvalidRows);
+  EXPECT_EQ(load.Fault, TFieldFault::NoName);
 }
 
 TEST_F(ScratchFolder, MissingOrUnreadableFileLoadsAsOneEmptyCell) {
@@ -293,7 +298,7 @@ TEST_F(ScratchFolder, ListingFindsFieldFilesOnly) {
   list = {"stale"};
   ListFieldFiles(list);
   std::sort(list.begin(), list.end());
-  EXPECT_EQ(list, (std::vector<std::string>{"", ".hidden", "a", "two.dots"}));
+  EXPECT_EQ(list, (std::vector<std::string>{".hidden", "a", "two.dots"}));
   for (const std::string& name : list) EXPECT_TRUE(TRaster::CreateFromFile(name).GetSquare(0, 0)) << name;
 }
 
