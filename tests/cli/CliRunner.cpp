@@ -1,23 +1,35 @@
 #include "CliRunner.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
 extern char** environ;
 
 namespace {
 
-// Reads both pipes until both are closed, so that neither can fill up and stall the tool.
-void Drain(int outFd, int errFd, std::string& out, std::string& err) {
+constexpr auto RunLimit = std::chrono::seconds(60);
+
+// Reads both pipes until both are closed, so that neither can fill up and stall the tool;
+// stops the tool once it has run for RunLimit.
+void Drain(pid_t pid, int outFd, int errFd, std::string& out, std::string& err) {
   pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
   std::string* sinks[2] = {&out, &err};
   int open = 2;
+  const auto deadline = std::chrono::steady_clock::now() + RunLimit;
   while (open > 0) {
-    if (poll(fds, 2, -1) < 0) continue;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0 && pid > 0) {
+      kill(pid, SIGKILL);
+      pid = -1;
+    }
+    if (poll(fds, 2, pid > 0 ? int(left.count()) : -1) <= 0) continue;
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || fds[i].revents == 0) continue;
       char buffer[4096];
@@ -35,7 +47,7 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
 
 }  // namespace
 
-TCliRun RunCli(const std::vector<std::string>& args) {
+TCliRun RunCli(const std::vector<std::string>& args, const TCliStreams& streams) {
   std::vector<std::string> all{VEXA_CLI_PATH};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -48,6 +60,13 @@ TCliRun RunCli(const std::vector<std::string>& args) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+  if (streams.CloseOutput) posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+  if (!streams.OutputPath.empty())
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, streams.OutputPath.c_str(), O_WRONLY, 0);
+  if (streams.Input) {
+    WriteTestFile("cli_standard_input.txt", *streams.Input);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "cli_standard_input.txt", O_RDONLY, 0);
+  }
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, outPipe[0]);
   posix_spawn_file_actions_addclose(&actions, errPipe[0]);
@@ -56,7 +75,7 @@ TCliRun RunCli(const std::vector<std::string>& args) {
   posix_spawn_file_actions_destroy(&actions);
   close(outPipe[1]);
   close(errPipe[1]);
-  Drain(outPipe[0], errPipe[0], run.Out, run.Err);
+  Drain(spawned == 0 ? pid : -1, outPipe[0], errPipe[0], run.Out, run.Err);
   if (spawned != 0) return run;
   int status = 0;
   waitpid(pid, &status, 0);

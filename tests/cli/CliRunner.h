@@ -5,13 +5,22 @@
 #include <vector>
 
 struct TCliRun {
-  int ExitCode = -1;  // -1 when the tool did not exit normally
+  int ExitCode = -1;  // -1 when the tool did not exit normally or was stopped
   std::string Out;
   std::string Err;
 };
 
-// Runs VEXA_CLI_PATH with the arguments (no shell involved).
-TCliRun RunCli(const std::vector<std::string>& args);
+// Where the tool's standard streams lead; by default stdin is the test's and stdout is
+// captured.
+struct TCliStreams {
+  const std::string* Input = nullptr;  // when set, standard input reads these bytes
+  std::string OutputPath;              // when set, standard output is this file (e.g. /dev/full)
+  bool CloseOutput = false;            // standard output closed
+};
+
+// Runs VEXA_CLI_PATH with the arguments (no shell involved); a run that takes longer
+// than a minute is stopped.
+TCliRun RunCli(const std::vector<std::string>& args, const TCliStreams& streams = {});
 
 // A file in the test's working directory with the given bytes; returns its path.
 std::string WriteTestFile(const std::string& name, const std::string& bytes);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+
 #include "CliRunner.h"
 
 namespace {
@@ -89,48 +94,108 @@ TEST(CliShow, ReadsBoardFiles) {
       << run.Out;
 }
 
+// Every way in: arguments, board files, moves files. Board files over the bound or of
+// the wrong kind are refused by every command before any work starts.
+// A moves text longer than one argument may be (128 KiB) comes from a file or stdin.
+TEST(CliShow, MovesFromAFileOrStandardInputAsFromTheArgument) {
+  const std::string moves = "0,2,v 1,1,v; 2,1,v";
+  const std::string padded = std::string(200000, ' ') + "0,2,v\n1,1,v\r\n2,1,v\n";
+  WriteTestFile("cli_moves.txt", padded);
+  const TCliRun expected = RunCli({"show", "5x5", "--moves", moves, "--json"});
+  ASSERT_EQ(expected.ExitCode, 0) << expected.Err;
+  const TCliRun fromFile = RunCli({"show", "5x5", "--moves-file", "cli_moves.txt", "--json"});
+  EXPECT_EQ(fromFile.ExitCode, 0) << fromFile.Err;
+  EXPECT_EQ(fromFile.Out, expected.Out);
+  TCliStreams streams;
+  streams.Input = &padded;
+  const TCliRun fromInput = RunCli({"analyse", "5x5", "--moves", "-"}, streams);
+  EXPECT_EQ(fromInput.ExitCode, 0) << fromInput.Err;
+  EXPECT_EQ(fromInput.Out.rfind("Player to move: 1 ", 0), 0u) << fromInput.Out;
+  // The same checks as --moves: the third move of the file is refused by the game.
+  WriteTestFile("cli_bad_moves.txt", "0,2,v\n1,1,v\n0,2,v\n");
+  const TCliRun refused = RunCli({"show", "5x5", "--moves-file", "cli_bad_moves.txt"});
+  EXPECT_EQ(refused.ExitCode, 2);
+  EXPECT_EQ(refused.Err, "vexa-cli: move 3 (0,2,v) by player 0 refused\n");
+}
+
 TEST(CliErrors, BadInputExitsWithTwoAndOneLineOnStderr) {
   WriteTestFile("cli_blank_first.VEXA", "\r\n###\r\n");
-  const std::vector<std::vector<std::string>> cases{
-      {},
-      {"bogus"},
-      {"show"},
-      {"show", "10x10", "10x10"},
-      {"show", "0x10"},
-      {"show", "10x51"},
-      {"show", "cli_missing_board.VEXA"},
-      {"show", "cli_blank_first.VEXA"},
-      {"show", "."},
-      {"show", "10x10", "--moves", "4,4"},
-      {"show", "10x10", "--moves", "4,4,d"},
-      {"show", "10x10", "--bogus"},
-      {"show", "10x10", "--moves"},
-      {"analyse", "10x10", "--moves", "x,1,h"},
-      {"analyse", "10x10", "--json=yes"},
-      {"match", "4x4", "--first", "1"},
-      {"match", "4x4", "--second", "1"},
-      {"match", "4x4", "--first", "6", "--second", "1"},
-      {"match", "4x4", "--first", "-1", "--second", "1"},
-      {"match", "4x4", "--first", "1", "--second", "1", "--games", "0"},
-      {"match", "4x4", "--first", "1", "--second", "1", "--jobs", "0"},
-      {"match", "4x4", "--first", "1", "--second", "1", "--seed", "x"},
+  std::string big;
+  for (int i = 0; i < 1000; ++i) big += std::string(1000, '#') + "\r\n";
+  WriteTestFile("cli_big.VEXA", big);
+  WriteTestFile("cli_tall.VEXA", "#\n" + std::string(1 << 20, '\n'));
+  WriteTestFile("cli_wide.VEXA", std::string(51, '#') + "\r\n");
+  WriteTestFile("cli_nul_first.VEXA", std::string("\0##\r\n", 5));
+  WriteTestFile("cli_long.VEXA", "#\r\n" + std::string(70000, '.'));
+  std::remove("cli_fifo.VEXA");
+  ASSERT_EQ(mkfifo("cli_fifo.VEXA", 0600), 0);
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Reason = "";  // a part of the message, when it matters
+  };
+  const std::vector<TCase> cases{
+      {{}},
+      {{"bogus"}},
+      {{"show"}},
+      {{"show", "10x10", "10x10"}},
+      {{"show", "0x10"}},
+      {{"show", "10x51"}},
+      {{"show", "cli_missing_board.VEXA"}, "No such file"},
+      {{"show", "cli_blank_first.VEXA"}, "begins with an empty line"},
+      {{"show", "cli_nul_first.VEXA"}, "it has no line"},
+      {{"show", "."}, "is a folder"},
+      {{"show", "cli_fifo.VEXA"}, "not a regular file"},
+      {{"show", "/dev/zero"}, "not a regular file"},
+      {{"show", "cli_big.VEXA", "--json"}, "longer than 50 cells"},
+      {{"show", "cli_wide.VEXA"}, "longer than 50 cells"},
+      {{"show", "cli_tall.VEXA"}, "more than 50 lines"},
+      {{"show", "cli_long.VEXA"}, "more than 65536 bytes"},
+      {{"analyse", "cli_big.VEXA"}, "longer than 50 cells"},
+      {{"match", "cli_big.VEXA", "--first", "1", "--second", "1"}, "longer than 50 cells"},
+      {{"show", "cli\nmissing\x1b.VEXA"}, "'cli\\nmissing\\x1b.VEXA'"},
+      {{"show", "10x10", "--moves", "4,4"}},
+      {{"show", "10x10", "--moves", "4,4,d"}},
+      {{"show", "10x10", "--moves", "-h"}, "move 1 '-h'"},
+      {{"show", "10x10", "--moves", "4,4,h\n5,5,\t"}, "move 2 '5,5,'"},
+      {{"show", "10x10", "--moves", "4\x1b[2J,4,h"}, "'4\\x1b[2J,4,h'"},
+      {{"show", "10x10", "--moves-file", "cli_missing_moves.txt"}, "No such file"},
+      {{"show", "10x10", "--moves-file", "."}, "Is a directory"},
+      {{"show", "10x10", "--moves-file", "cli_fifo.VEXA"}, "not a regular file"},
+      {{"show", "10x10", "--moves-file", "cli_blank_first.VEXA"}, "move 1 '###'"},
+      {{"show", "10x10", "--moves", "4,4,h", "--moves-file", "cli_blank_first.VEXA"}, "not both"},
+      {{"show", "10x10", "--bogus"}},
+      {{"show", "10x10", "--moves"}},
+      {{"analyse", "10x10", "--moves", "x,1,h"}},
+      {{"analyse", "10x10", "--json=yes"}},
+      {{"match", "4x4", "--first", "1"}},
+      {{"match", "4x4", "--second", "1"}},
+      {{"match", "4x4", "--first", "6", "--second", "1"}},
+      {{"match", "4x4", "--first", "-1", "--second", "1"}},
+      {{"match", "4x4", "--first", "1", "--second", "1", "--games", "0"}},
+      {{"match", "4x4", "--first", "1", "--second", "1", "--jobs", "0"}},
+      {{"match", "4x4", "--first", "1", "--second", "1", "--seed", "x"}},
 #ifdef VEXA_CLI_WITH_RENDER
-      {"render", "4x4"},
-      {"render", "4x4", "-o", "cli_small.png", "--cell-size", "7"},
-      {"render", "4x4", "-o", "cli_no_such_folder/board.png"},
+      {{"render", "4x4"}},
+      {{"render", "4x4", "-o", "cli_small.png", "--cell-size", "7"}},
+      {{"render", "4x4", "-o", "cli_no_such_folder/board.png"}, "No such file"},
+      {{"render", "4x4", "-o", "/dev/full"}, "No space left"},
+      {{"render", "cli_big.VEXA", "-o", "cli_big.png"}, "longer than 50 cells"},
+      {{"render", "50x50", "--cell-size", "200", "-o", "cli_huge.png"}, "larger than 5000 pixels"},
 #endif
   };
-  for (const auto& args : cases) {
+  for (const TCase& c : cases) {
     std::string line;
-    for (const std::string& arg : args) line += arg + " ";
-    const TCliRun run = RunCli(args);
+    for (const std::string& arg : c.Args) line += arg + " ";
+    const TCliRun run = RunCli(c.Args);
     EXPECT_EQ(run.ExitCode, 2) << line;
     EXPECT_EQ(run.Out, "") << line;
-    if (!args.empty()) {
+    if (!c.Args.empty()) {
       EXPECT_EQ(run.Err.rfind("vexa-cli: ", 0), 0u) << line << ": " << run.Err;
       EXPECT_EQ(Occurrences(run.Err, "\n"), 1u) << line << ": " << run.Err;
+      EXPECT_NE(run.Err.find(c.Reason), std::string::npos) << line << ": " << run.Err;
     }
   }
+  EXPECT_FALSE(std::ifstream("cli_huge.png").good());
 }
 
 TEST(CliErrors, HelpOnTheToolAndEveryCommand) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "Json.h"
 
 TEST(Json, KeepsMemberOrderAndWritesSmallContainersOnOneLine) {
@@ -27,4 +29,36 @@ TEST(Json, KeepsMemberOrderAndWritesSmallContainersOnOneLine) {
 
 TEST(Json, EscapesStrings) {
   EXPECT_EQ(JsonQuote("a\"b\\c\nd\te\x01" "f\xc3\xa4"), "\"a\\\"b\\\\c\\nd\\te\\u0001f\xc3\xa4\"");
+}
+
+// A streamed document reads exactly as the same document dumped whole.
+TEST(Json, StreamWritesTheLayoutOfDump) {
+  const TJson point = TJson::Object().Set("owner", -1).Set("lines", 0);
+  const TJson whole = TJson::Object()
+                          .Set("width", 2)
+                          .Set("pair", TJson::Array().Push(1).Push(2))
+                          .Set("lists", TJson::Array().Push(TJson::Array().Push(point)).Push(TJson::Array()))
+                          .Set("points", TJson::Array().Push(point).Push(point));
+  std::ostringstream out;
+  TJsonStream json(out);
+  json.BeginObject();
+  json.Key("width");
+  json.Value(2);
+  json.Key("pair");
+  json.Value(TJson::Array().Push(1).Push(2));
+  json.Key("lists");
+  json.BeginArray();
+  json.BeginArray();
+  json.Value(point);
+  json.End();
+  json.BeginArray();
+  json.End();
+  json.End();
+  json.Key("points");
+  json.BeginArray();
+  json.Value(point);
+  json.Value(point);
+  json.End();
+  json.End();
+  EXPECT_EQ(out.str(), whole.Dump());
 }

@@ -22,7 +22,9 @@ const char* const AnalyseHelp =
     "\n"
     "  BOARD          WxH (1 to 50 each) for a new board of that size, or a board file\n"
     "  --moves MOVES  lines X,Y,D separated by blanks or ';', D one of h v r f;\n"
-    "                 the players alternate, player 0 first\n"
+    "                 the players alternate, player 0 first; '-' reads them from\n"
+    "                 standard input\n"
+    "  --moves-file FILE  the moves from a file\n"
     "  --json         the same as JSON\n";
 
 namespace {
@@ -216,14 +218,16 @@ TJson JsonReport(const TAnalysis& analysis) {
 }  // namespace
 
 int RunAnalyse(const std::vector<std::string>& args) {
-  const TParsedArgs parsed = ParseArgs(args, {{"--moves", "", true}, {"--json", "", false}}, "analyse");
+  std::vector<TOptionRule> options{{"--json", "", false}};
+  AddMoveOptions(options);
+  const TParsedArgs parsed = ParseArgs(args, options, "analyse");
   if (parsed.Help) {
     std::fputs(AnalyseHelp, stdout);
     return ExitOk;
   }
   if (parsed.Positional.size() != 1) throw TCliError("analyse needs exactly one BOARD argument");
   const TRaster raster = LoadBoard(parsed.Positional[0]);
-  SetUpGame(raster, ParseMoves(parsed.Value("--moves")));
+  SetUpGame(raster, MovesFromOptions(parsed));
   const TAnalysis analysis = Analyse();
   const std::string out = parsed.Has("--json") ? JsonReport(analysis).Dump() : TextReport(analysis);
   FreeGame();

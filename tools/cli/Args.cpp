@@ -29,14 +29,15 @@ std::string TParsedArgs::Value(const std::string& name, const std::string& fallb
   return it == Values.end() ? fallback : it->second;
 }
 
+// One pass over the arguments. A help request wins over every other mistake, so the first
+// error is only kept until the end; "-h" given as an option's value is that value.
 TParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TOptionRule>& options,
                       const std::string& command) {
   TParsedArgs parsed;
-  for (const std::string& arg : args)
-    if (IsHelp(arg)) {
-      parsed.Help = true;
-      return parsed;
-    }
+  std::string firstError;
+  const auto fail = [&firstError](const std::string& message) {
+    if (firstError.empty()) firstError = message;
+  };
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -48,6 +49,10 @@ TParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TO
       optionsEnded = true;
       continue;
     }
+    if (IsHelp(arg)) {
+      parsed.Help = true;
+      continue;
+    }
     std::string name = arg, value;
     size_t equals = arg.find('=');
     bool inlineValue = arg.rfind("--", 0) == 0 && equals != std::string::npos;
@@ -56,16 +61,24 @@ TParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TO
       value = arg.substr(equals + 1);
     }
     const TOptionRule* option = FindOption(options, name);
-    if (!option) throw TCliError("unknown option '" + name + "' for " + command);
-    if (parsed.Has(option->Name)) throw TCliError("option " + option->Name + " given twice");
+    if (!option) {
+      fail("unknown option '" + name + "' for " + command);
+      continue;
+    }
+    if (parsed.Has(option->Name)) fail("option " + option->Name + " given twice");
     if (option->TakesValue && !inlineValue) {
-      if (i + 1 >= args.size()) throw TCliError("option " + option->Name + " needs a value");
+      if (i + 1 >= args.size()) {
+        fail("option " + option->Name + " needs a value");
+        continue;
+      }
       value = args[++i];
     } else if (!option->TakesValue && inlineValue) {
-      throw TCliError("option " + option->Name + " takes no value");
+      fail("option " + option->Name + " takes no value");
     }
     parsed.Values[option->Name] = value;
   }
+  if (parsed.Help) return TParsedArgs{true, {}, {}};
+  if (!firstError.empty()) throw TCliError(firstError);
   return parsed;
 }
 

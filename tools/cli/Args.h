@@ -34,7 +34,7 @@ struct TOptionRule {
 };
 
 struct TParsedArgs {
-  bool Help = false;  // "--help" or "-h" was given; nothing else was checked
+  bool Help = false;  // "--help" or "-h" stood where an option may; nothing else counts then
   std::vector<std::string> Positional;
   std::map<std::string, std::string> Values;  // by long name; flags map to ""
 

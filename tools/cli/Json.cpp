@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 TJson::TJson() : Kind(TKind::Null) {}
 TJson::TJson(bool value) : Kind(TKind::Bool), BoolValue(value) {}
@@ -35,10 +36,10 @@ TJson& TJson::Set(const std::string& key, TJson value) {
 }
 
 std::string TJson::Dump() const {
-  std::string out;
+  std::ostringstream out;
   Write(out, 0);
-  out += '\n';
-  return out;
+  out << '\n';
+  return out.str();
 }
 
 bool TJson::HoldsContainer() const {
@@ -47,7 +48,7 @@ bool TJson::HoldsContainer() const {
   return false;
 }
 
-void TJson::Write(std::string& out, int indent) const {
+void TJson::Write(std::ostream& out, int indent) const {
   if (!IsContainer()) {
     WriteScalar(out);
     return;
@@ -55,38 +56,79 @@ void TJson::Write(std::string& out, int indent) const {
   const bool isObject = Kind == TKind::Object;
   const bool multiLine = HoldsContainer();
   const std::string inner(size_t(indent + 2), ' ');
-  out += isObject ? '{' : '[';
+  out << (isObject ? '{' : '[');
   for (size_t i = 0; i < Members.size(); ++i) {
-    if (i > 0) out += multiLine ? "," : ", ";
-    if (multiLine) out += "\n" + inner;
-    if (isObject) out += JsonQuote(Members[i].first) + ": ";
+    if (i > 0) out << (multiLine ? "," : ", ");
+    if (multiLine) out << '\n' << inner;
+    if (isObject) out << JsonQuote(Members[i].first) << ": ";
     Members[i].second.Write(out, indent + 2);
   }
-  if (multiLine && !Members.empty()) out += "\n" + std::string(size_t(indent), ' ');
-  out += isObject ? '}' : ']';
+  if (multiLine && !Members.empty()) out << '\n' << std::string(size_t(indent), ' ');
+  out << (isObject ? '}' : ']');
 }
 
-void TJson::WriteScalar(std::string& out) const {
+void TJson::WriteScalar(std::ostream& out) const {
   switch (Kind) {
-    case TKind::Null: out += "null"; break;
-    case TKind::Bool: out += BoolValue ? "true" : "false"; break;
-    case TKind::Integer: out += std::to_string(IntValue); break;
-    case TKind::Unsigned: out += std::to_string(UnsignedValue); break;
+    case TKind::Null: out << "null"; break;
+    case TKind::Bool: out << (BoolValue ? "true" : "false"); break;
+    case TKind::Integer: out << IntValue; break;
+    case TKind::Unsigned: out << UnsignedValue; break;
     case TKind::Real: {
       // JSON has no infinity or NaN; none of the tool's figures should produce one.
       if (!std::isfinite(RealValue)) {
-        out += "null";
+        out << "null";
         break;
       }
       char buffer[32];
       std::snprintf(buffer, sizeof buffer, "%.6f", RealValue);
-      out += buffer;
+      out << buffer;
       break;
     }
-    case TKind::String: out += JsonQuote(Text); break;
+    case TKind::String: out << JsonQuote(Text); break;
     default: break;
   }
 }
+
+void TJsonStream::Begin(bool isObject) {
+  StartMember();
+  Out << (isObject ? '{' : '[');
+  Levels.push_back({isObject, 0});
+}
+
+void TJsonStream::Key(const std::string& key) {
+  TLevel& level = Levels.back();
+  if (level.Members++ > 0) Out << ',';
+  NewLine(Levels.size());
+  Out << JsonQuote(key) << ": ";
+  KeyWritten = true;
+}
+
+void TJsonStream::Value(const TJson& value) {
+  StartMember();
+  value.Write(Out, int(2 * Levels.size()));
+  if (Levels.empty()) Out << '\n';
+}
+
+void TJsonStream::End() {
+  const TLevel level = Levels.back();
+  Levels.pop_back();
+  if (level.Members > 0) NewLine(Levels.size());
+  Out << (level.IsObject ? '}' : ']');
+  if (Levels.empty()) Out << '\n';
+}
+
+// An object's member starts with its key; an array's starts on a line of its own.
+void TJsonStream::StartMember() {
+  if (KeyWritten || Levels.empty()) {
+    KeyWritten = false;
+    return;
+  }
+  TLevel& level = Levels.back();
+  if (level.Members++ > 0) Out << ',';
+  NewLine(Levels.size());
+}
+
+void TJsonStream::NewLine(size_t depth) { Out << '\n' << std::string(2 * depth, ' '); }
 
 std::string JsonQuote(const std::string& text) {
   std::string out = "\"";

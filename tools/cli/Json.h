@@ -3,6 +3,7 @@
 // every output of the tool lists its keys in the documented order.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,9 @@ public:
   // Two-space indentation; an array or object that holds no array or object is written
   // on one line, which keeps long lists of small records readable.
   std::string Dump() const;
+  // The value as Dump lays it out, its inner lines indented by indent spaces, straight
+  // onto the stream; no line break after it.
+  void Write(std::ostream& out, int indent) const;
 
 private:
   enum class TKind { Null, Bool, Integer, Unsigned, Real, String, Array, Object };
@@ -42,8 +46,36 @@ private:
 
   bool IsContainer() const { return Kind == TKind::Array || Kind == TKind::Object; }
   bool HoldsContainer() const;
-  void Write(std::string& out, int indent) const;
-  void WriteScalar(std::string& out) const;
+  void WriteScalar(std::ostream& out) const;
+};
+
+// A document too long to hold as one value, written part by part in Dump's layout: the
+// containers opened here always take one line per member, and each member given as a
+// TJson is laid out by its own rule. Nothing is kept but the open containers.
+class TJsonStream {
+public:
+  explicit TJsonStream(std::ostream& out) : Out(out) {}
+
+  void BeginObject() { Begin(true); }
+  void BeginArray() { Begin(false); }
+  // The key of the next member of the open object.
+  void Key(const std::string& key);
+  void Value(const TJson& value);
+  // Closes the innermost open container; the outermost ends with a line break.
+  void End();
+
+private:
+  struct TLevel {
+    bool IsObject;
+    size_t Members;
+  };
+  std::ostream& Out;
+  std::vector<TLevel> Levels;
+  bool KeyWritten = false;
+
+  void Begin(bool isObject);
+  void StartMember();
+  void NewLine(size_t depth);
 };
 
 // The text as a JSON string literal, quotes included.

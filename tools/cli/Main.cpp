@@ -9,6 +9,7 @@
 #include "Analyse.h"
 #include "Args.h"
 #include "Match.h"
+#include "Output.h"
 #include "Show.h"
 #ifdef VEXA_CLI_WITH_RENDER
 #include "RenderCommand.h"
@@ -26,10 +27,13 @@ const char* const ToolHelp =
     "  render BOARD [--moves MOVES] -o FILE.png    the position as a picture\n"
     "\n"
     "BOARD is WxH (1 to 50 each) for a new board of that size, or the path of a board\n"
-    "file. MOVES lists lines as X,Y,D separated by blanks or ';', D one of h (horizontal),\n"
+    "file of at most 50x50 cells. MOVES lists lines as X,Y,D separated by blanks or ';', D one of h (horizontal),\n"
     "v (vertical), r (rising), f (falling), named by their centre grid point; the players\n"
     "alternate, player 0 first. 'vexa-cli COMMAND --help' describes each command.\n"
-    "Exit codes: 0 done, 1 failure, 2 bad input (the reason is on stderr).\n";
+    "MOVES may also come from a file (--moves-file FILE) or standard input (--moves -).\n"
+    "Exit codes: 0 done; 1 failure, including output that could not be written to\n"
+    "standard output; 2 bad input, including a file that could not be read or written.\n"
+    "The reason is one line on stderr.\n";
 
 int Dispatch(const std::string& command, const std::vector<std::string>& args) {
   if (command == "show") return RunShow(args);
@@ -47,9 +51,13 @@ int Dispatch(const std::string& command, const std::vector<std::string>& args) {
   throw TCliError("unknown command '" + command + "'; see vexa-cli --help");
 }
 
-}  // namespace
+// Every reason goes to stderr as one line, whatever user input it quotes.
+int Report(const std::exception& error, int code) {
+  std::fprintf(stderr, "vexa-cli: %s\n", OneLine(error.what()).c_str());
+  return code;
+}
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc < 2) {
     std::fputs(ToolHelp, stderr);
     return ExitBadInput;
@@ -57,10 +65,15 @@ int main(int argc, char** argv) {
   try {
     return Dispatch(argv[1], std::vector<std::string>(argv + 2, argv + argc));
   } catch (const TCliError& error) {
-    std::fprintf(stderr, "vexa-cli: %s\n", error.what());
-    return ExitBadInput;
+    return Report(error, ExitBadInput);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "vexa-cli: %s\n", error.what());
-    return ExitFailure;
+    return Report(error, ExitFailure);
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HoldStandardStreams();
+  return FinishStandardOutput(Run(argc, argv));
 }

@@ -3,12 +3,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <regex>
+#include <unistd.h>
 
 #include "Args.h"
 #include "Lines.h"
+#include "board/SafeFile.h"
 #include "game/Game.h"
 
 namespace {
@@ -25,28 +25,47 @@ TRaster SizedBoard(const std::string& argument) {
   return TRaster(int32_t(width), int32_t(height));
 }
 
-// At most one byte more than the loader accepts, so that an oversized file is rejected
-// by the loader's own rule without being read whole.
-std::string ReadBoardBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw TCliError("cannot open board file '" + path + "': " + std::strerror(errno));
-  std::string bytes(MaxFieldFileBytes + 1, '\0');
-  in.read(bytes.data(), std::streamsize(bytes.size()));
-  if (in.bad()) throw TCliError("cannot read board file '" + path + "'");
-  bytes.resize(size_t(in.gcount()));
-  return bytes;
+std::string SystemReason(int error) { return std::strerror(error); }
+
+// The loader's reason, in the tool's words.
+std::string FaultText(const TFieldLoad& load) {
+  switch (load.Fault) {
+    case TFieldFault::Missing:
+    case TFieldFault::Unreadable: return "cannot read it: " + SystemReason(load.SystemError);
+    case TFieldFault::NotAFile: return load.SystemError == EISDIR ? "it is a folder" : "it is not a regular file";
+    case TFieldFault::NoLine: return "it has no line";
+    case TFieldFault::EmptyFirstLine: return "it begins with an empty line";
+    case TFieldFault::TooWide: return "its first line is longer than " + std::to_string(MaxRasterSide) + " cells";
+    case TFieldFault::TooHigh: return "it has more than " + std::to_string(MaxRasterSide) + " lines";
+    case TFieldFault::TooLong:
+      return "it holds more than " + std::to_string(MaxFieldFileBytes) + " bytes of text";
+    default: return "it cannot be loaded";
+  }
 }
 
 TRaster BoardFromFile(const std::string& path) {
-  std::error_code ec;
-  // An ifstream opens a folder without complaint and then reads nothing.
-  if (std::filesystem::is_directory(path, ec))
-    throw TCliError("board file '" + path + "' is a folder");
   TRaster raster(1, 1);
-  if (!TRaster::ParseFieldText(ReadBoardBytes(path), raster))
-    throw TCliError("invalid board file '" + path +
-                    "': it is empty, begins with an empty line, or is too large");
+  const TFieldLoad load = TRaster::LoadFieldFile(path, raster);
+  if (!load.Ok()) throw TCliError("invalid board file '" + path + "': " + FaultText(load));
   return raster;
+}
+
+// Up to MaxMovesBytes of the moves text from a file or standard input ("-").
+std::string ReadMovesText(const std::string& source) {
+  const bool fromInput = source == "-";
+  const std::string what = fromInput ? std::string("the moves from standard input") : "moves file '" + source + "'";
+  const int fd = fromInput ? STDIN_FILENO : OpenRegularFile(source);
+  if (fd < 0)
+    throw TCliError("cannot read " + what + ": " +
+                    (errno == ENODEV ? std::string("it is not a regular file") : SystemReason(errno)));
+  std::string text;
+  const bool read = ReadUpTo(fd, MaxMovesBytes, text);
+  const int error = errno;
+  if (!fromInput) close(fd);
+  if (!read) throw TCliError("cannot read " + what + ": " + SystemReason(error));
+  if (text.size() > MaxMovesBytes)
+    throw TCliError(what + " holds more than " + std::to_string(MaxMovesBytes) + " bytes");
+  return text;
 }
 
 int32_t DirectionFromLetter(const std::string& letter) {
@@ -57,20 +76,7 @@ int32_t DirectionFromLetter(const std::string& letter) {
   return 0;
 }
 
-std::vector<std::string> SplitItems(const std::string& text) {
-  std::vector<std::string> items;
-  std::string item;
-  for (char c : text) {
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ';') {
-      if (!item.empty()) items.push_back(item);
-      item.clear();
-    } else {
-      item.push_back(c);
-    }
-  }
-  if (!item.empty()) items.push_back(item);
-  return items;
-}
+bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ';'; }
 
 TMove ParseMove(const std::string& item, size_t position) {
   const std::string where = "move " + std::to_string(position) + " '" + item + "'";
@@ -93,9 +99,33 @@ TRaster LoadBoard(const std::string& argument) {
   return IsSizeArgument(argument) ? SizedBoard(argument) : BoardFromFile(argument);
 }
 
+void AddMoveOptions(std::vector<TOptionRule>& options) {
+  options.push_back({"--moves", "", true});
+  options.push_back({"--moves-file", "", true});
+}
+
+std::vector<TMove> MovesFromOptions(const TParsedArgs& parsed) {
+  if (parsed.Has("--moves") && parsed.Has("--moves-file"))
+    throw TCliError("give the moves with --moves or with --moves-file, not both");
+  if (parsed.Has("--moves-file")) return ParseMoves(ReadMovesText(parsed.Value("--moves-file")));
+  if (parsed.Value("--moves") == "-") return ParseMoves(ReadMovesText("-"));
+  return ParseMoves(parsed.Value("--moves"));
+}
+
+// One pass over the text; only the moves are kept, never a copy of every item.
 std::vector<TMove> ParseMoves(const std::string& text) {
   std::vector<TMove> moves;
-  for (const std::string& item : SplitItems(text)) moves.push_back(ParseMove(item, moves.size() + 1));
+  size_t at = 0;
+  while (at < text.size()) {
+    if (IsSeparator(text[at])) {
+      ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < text.size() && !IsSeparator(text[end])) ++end;
+    moves.push_back(ParseMove(text.substr(at, end - at), moves.size() + 1));
+    at = end;
+  }
   return moves;
 }
 

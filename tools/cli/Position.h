@@ -5,17 +5,29 @@
 #include <string>
 #include <vector>
 
+#include "Args.h"
 #include "board/Fields.h"
 #include "board/RasterField.h"
 
-// Board sizes the new-game dialog offers, for each side.
+// Board sizes the new-game dialog offers, for each side; board files have the same bound.
 constexpr int MinBoardSide = 1;
-constexpr int MaxBoardSide = 50;
+constexpr int MaxBoardSide = MaxRasterSide;
+// A moves text longer than this is refused before it is parsed. Every line of the
+// largest board fits many times over.
+constexpr size_t MaxMovesBytes = 16u << 20;
 
 // "WxH" (both 1 to 50) is a board made at that size; anything else is the path of a
-// board file, read with the game's own loader rules. Throws TCliError when the size is
-// out of range, the file cannot be read, or the loader would reject its text.
+// board file, read with the game's own loader. Throws TCliError when the size is out of
+// range or the loader refuses the file, with the loader's reason.
 TRaster LoadBoard(const std::string& argument);
+
+// The options of every command that plays moves on its board: "--moves MOVES",
+// "--moves -" (the moves from standard input) and "--moves-file FILE".
+void AddMoveOptions(std::vector<TOptionRule>& options);
+// The moves those options give, none when neither was given. Throws TCliError when both
+// were given, the text cannot be read or is longer than MaxMovesBytes, or an item is
+// malformed.
+std::vector<TMove> MovesFromOptions(const TParsedArgs& parsed);
 
 // "X,Y,D" items separated by blanks or semicolons, D one of h, v, r, f. The players
 // alternate, player 0 first. Throws TCliError naming the first malformed item.

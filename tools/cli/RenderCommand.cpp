@@ -1,15 +1,23 @@
 #include "RenderCommand.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "Args.h"
 #include "Position.h"
+#include "board/SafeFile.h"
 #include "game/Game.h"
 #include "render/Render.h"
 
@@ -21,19 +29,22 @@ const char* const RenderHelp =
     "\n"
     "  BOARD             WxH (1 to 50 each) for a new board of that size, or a board file\n"
     "  --moves MOVES     lines X,Y,D separated by blanks or ';', D one of h v r f;\n"
-    "                    the players alternate, player 0 first\n"
+    "                    the players alternate, player 0 first; '-' reads them\n"
+    "                    from standard input\n"
+    "  --moves-file FILE the moves from a file\n"
     "  --cell-size C     pixels per cell, 8 to 200 (default 24)\n"
     "  --possible-owner  colour free grid points by who can still claim them\n"
-    "  -o, --output FILE the PNG file to write\n";
+    "  -o, --output FILE the PNG file to write; an existing file is replaced only\n"
+    "                    once the whole picture has been written\n";
 
 namespace {
 
 constexpr int64_t MinCellSize = 8;
 constexpr int64_t MaxCellSize = 200;
 constexpr int64_t DefaultCellSize = 24;
-// Far beyond any board of the game, but keeps a hand-made board file from asking for a
-// picture larger than memory.
-constexpr int64_t MaxPictureSide = 20000;
+// A picture this wide takes about 100 MB while it is drawn and encoded; the largest
+// board at the largest cell size would take 800 MB and many seconds.
+constexpr int64_t MaxPictureSide = 5000;
 
 struct TRenderSettings {
   int32_t CellSize = DefaultCellSize;
@@ -76,12 +87,53 @@ QImage DrawPosition(const TRenderSettings& settings) {
   return image;
 }
 
+QByteArray EncodePng(const QImage& image) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) throw TCliFailure("cannot encode the picture as PNG");
+  return png;
+}
+
+// A pipe or a device (/dev/stdout) cannot be replaced, only written to.
+bool WritesInPlace(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+bool WriteInPlace(const std::string& path, const QByteArray& bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool written = WriteAll(fd, bytes.constData(), size_t(bytes.size()));
+  const int error = errno;
+  const bool closed = close(fd) == 0;
+  if (!written) errno = error;
+  return written && closed;
+}
+
+// A new picture reaches a regular file only whole: it is written beside the file (the
+// file a link points to) and renamed over it, so a full disk leaves the old picture.
+bool ReplaceWithPicture(const std::string& path, const QByteArray& bytes) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path target = fs::is_symlink(path, ec) && fs::exists(path, ec) ? fs::canonical(path, ec) : fs::path(path);
+  if (ec) target = path;
+  const fs::path temp =
+      target.parent_path() / ("." + target.filename().string() + "." + std::to_string(getpid()) + ".tmp");
+  return ReplaceFile(target.string(), temp.string(), std::string(bytes.constData(), size_t(bytes.size())));
+}
+
+void WritePicture(const std::string& path, const QByteArray& bytes) {
+  const bool written = WritesInPlace(path) ? WriteInPlace(path, bytes) : ReplaceWithPicture(path, bytes);
+  if (!written) throw TCliError("cannot write '" + path + "': " + std::strerror(errno));
+}
+
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args) {
-  const TParsedArgs parsed = ParseArgs(
-      args, {{"--moves", "", true}, {"--cell-size", "", true}, {"--possible-owner", "", false}, {"--output", "-o", true}},
-      "render");
+  std::vector<TOptionRule> options{{"--cell-size", "", true}, {"--possible-owner", "", false}, {"--output", "-o", true}};
+  AddMoveOptions(options);
+  const TParsedArgs parsed = ParseArgs(args, options, "render");
   if (parsed.Help) {
     std::fputs(RenderHelp, stdout);
     return ExitOk;
@@ -89,8 +141,9 @@ int RunRender(const std::vector<std::string>& args) {
   const TRenderSettings settings = ReadSettings(parsed);
   const TRaster raster = LoadBoard(parsed.Positional[0]);
   if (int64_t(std::max(raster.Width, raster.Height)) * settings.CellSize > MaxPictureSide)
-    throw TCliError("the picture would be larger than " + std::to_string(MaxPictureSide) + " pixels on a side");
-  SetUpGame(raster, ParseMoves(parsed.Value("--moves")));
+    throw TCliError("the picture would be larger than " + std::to_string(MaxPictureSide) +
+                    " pixels on a side; choose a smaller --cell-size");
+  SetUpGame(raster, MovesFromOptions(parsed));
 
   EnsureOffscreenPlatform();
   qInstallMessageHandler(QuietQtMessages);
@@ -98,9 +151,8 @@ int RunRender(const std::vector<std::string>& args) {
   char name[] = "vexa-cli";
   char* argv[] = {name, nullptr};
   QGuiApplication app(argc, argv);
-  const QImage image = DrawPosition(settings);
+  const QByteArray png = EncodePng(DrawPosition(settings));
   FreeGame();
-  if (!image.save(QFile::decodeName(settings.Output.c_str()), "PNG"))
-    throw TCliError("cannot write '" + settings.Output + "'");
+  WritePicture(settings.Output, png);
   return ExitOk;
 }

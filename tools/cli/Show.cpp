@@ -1,10 +1,12 @@
 #include "Show.h"
 
 #include <cstdio>
+#include <iostream>
 
 #include "Args.h"
 #include "Json.h"
 #include "Lines.h"
+#include "Output.h"
 #include "Position.h"
 #include "board/Tables.h"
 #include "game/Game.h"
@@ -17,7 +19,9 @@ const char* const ShowHelp =
     "\n"
     "  BOARD          WxH (1 to 50 each) for a new board of that size, or a board file\n"
     "  --moves MOVES  lines X,Y,D separated by blanks or ';', D one of h v r f;\n"
-    "                 the players alternate, player 0 first\n"
+    "                 the players alternate, player 0 first; '-' reads them from\n"
+    "                 standard input\n"
+    "  --moves-file FILE  the moves from a file\n"
     "  --json         every grid point and both players' open lines as JSON\n";
 
 namespace {
@@ -113,21 +117,17 @@ std::string StripRight(std::string text) {
   return text;
 }
 
-std::string TextReport() {
+void WriteTextReport(std::ostream& out) {
   const TPlayer& first = *Game->Players[0];
   const TPlayer& second = *Game->Players[1];
   const int32_t toMove = Game->Current;
-  std::string text = BoardPicture(*Game->Raster, *Game->Field);
-  text += "Board: " + std::to_string(Game->Raster->Width) + "x" + std::to_string(Game->Raster->Height) +
-          " cells, " + std::to_string(Game->Field->Width) + "x" + std::to_string(Game->Field->Height) +
-          " grid points\n";
-  text += "Player to move: " + std::to_string(toMove) + "\n";
-  text += "Remaining moves: player 0: " + std::to_string(first.RemainingMoves) +
-          ", player 1: " + std::to_string(second.RemainingMoves) + "\n";
+  WriteBoardPicture(out, *Game->Raster, *Game->Field);
+  out << "Board: " << Game->Raster->Width << "x" << Game->Raster->Height << " cells, " << Game->Field->Width << "x"
+      << Game->Field->Height << " grid points\n";
+  out << "Player to move: " << toMove << "\n";
+  out << "Remaining moves: player 0: " << first.RemainingMoves << ", player 1: " << second.RemainingMoves << "\n";
   if (!Game->Players[toMove]->HasMoves())
-    text += "Player " + std::to_string(toMove) + " has no move left: player " + std::to_string(toMove ^ 1) +
-            " has won.\n";
-  return text;
+    out << "Player " << toMove << " has no move left: player " << (toMove ^ 1) << " has won.\n";
 }
 
 TJson PointJson(const TGridPoint& point) {
@@ -138,48 +138,63 @@ TJson PointJson(const TGridPoint& point) {
       .Set("free_lines", point.FreeLines);
 }
 
-TJson JsonReport() {
-  TJson openLines = TJson::Array();
+// Streamed: the open lines and points of a big board are the bulk of the output.
+void WriteJsonReport(std::ostream& out) {
+  TJsonStream json(out);
+  json.BeginObject();
+  json.Key("width");
+  json.Value(Game->Field->Width);
+  json.Key("height");
+  json.Value(Game->Field->Height);
+  json.Key("to_move");
+  json.Value(Game->Current);
+  json.Key("remaining_moves");
+  json.Value(TJson::Array().Push(Game->Players[0]->RemainingMoves).Push(Game->Players[1]->RemainingMoves));
+  json.Key("open_lines");
+  json.BeginArray();
   for (int32_t player = 0; player < 2; ++player) {
-    TJson lines = TJson::Array();
-    for (const TMove& line : OpenLines(player)) lines.Push(LineJson(line));
-    openLines.Push(lines);
+    json.BeginArray();
+    TMove cursor{0, 0, dirHorizontal, player};
+    while (NextMove(cursor)) json.Value(LineJson(cursor));
+    json.End();
+    CheckStandardOutput();
   }
-  TJson points = TJson::Array();
-  for (const TGridPoint& point : Game->Field->Points) points.Push(PointJson(point));
-  return TJson::Object()
-      .Set("width", Game->Field->Width)
-      .Set("height", Game->Field->Height)
-      .Set("to_move", Game->Current)
-      .Set("remaining_moves", TJson::Array().Push(Game->Players[0]->RemainingMoves).Push(Game->Players[1]->RemainingMoves))
-      .Set("open_lines", openLines)
-      .Set("points", points);
+  json.End();
+  json.Key("points");
+  json.BeginArray();
+  for (const TGridPoint& point : Game->Field->Points) json.Value(PointJson(point));
+  json.End();
+  json.End();
 }
 
 }  // namespace
 
-std::string BoardPicture(const TRaster& raster, const TField& field) {
+void WriteBoardPicture(std::ostream& out, const TRaster& raster, const TField& field) {
   TCanvas canvas(ColumnsPerCell * raster.Width + 1, RowsPerCell * raster.Height + 1);
   DrawCells(raster, canvas);
   DrawLinesAndPoints(field, canvas);
   // The canvas's outermost rows and columns lie on the board's frame and stay empty.
-  std::string picture = StripRight(ColumnLabels(field)) + "\n";
+  out << StripRight(ColumnLabels(field)) << "\n";
   for (int row = 1; row + 1 < canvas.RowCount(); ++row)
-    picture += StripRight(RowLabel(row) + canvas.Row(row).substr(1)) + "\n";
-  return picture;
+    out << StripRight(RowLabel(row) + canvas.Row(row).substr(1)) << "\n";
 }
 
 int RunShow(const std::vector<std::string>& args) {
-  const TParsedArgs parsed = ParseArgs(args, {{"--moves", "", true}, {"--json", "", false}}, "show");
+  std::vector<TOptionRule> options{{"--json", "", false}};
+  AddMoveOptions(options);
+  const TParsedArgs parsed = ParseArgs(args, options, "show");
   if (parsed.Help) {
     std::fputs(ShowHelp, stdout);
     return ExitOk;
   }
   if (parsed.Positional.size() != 1) throw TCliError("show needs exactly one BOARD argument");
   const TRaster raster = LoadBoard(parsed.Positional[0]);
-  SetUpGame(raster, ParseMoves(parsed.Value("--moves")));
-  const std::string out = parsed.Has("--json") ? JsonReport().Dump() : TextReport();
+  SetUpGame(raster, MovesFromOptions(parsed));
+  if (parsed.Has("--json"))
+    WriteJsonReport(std::cout);
+  else
+    WriteTextReport(std::cout);
   FreeGame();
-  std::fputs(out.c_str(), stdout);
+  CheckStandardOutput();
   return ExitOk;
 }
