@@ -361,16 +361,28 @@ void TMainForm::MNewClick() {
   NewGameForm->PColor1->SetColor(Renderer->Colors[0]);
   NewGameForm->PColor2->SetColor(Renderer->Colors[1]);
   if (NewGameForm->exec() != QDialog::Accepted) return;
+  const bool custom = NewGameForm->CCustomField->isChecked();
+  std::unique_ptr<TRaster> raster;
+  if (custom) {
+    raster = std::make_unique<TRaster>(NewGameForm->CWidth->value(), NewGameForm->CHeight->value());
+  } else {
+    // A board that cannot be loaded is reported, and the running game stays as it was.
+    int index = NewGameForm->CSelectField->currentIndex();
+    QString name = index >= 0 ? NewGameForm->CSelectField->itemText(index) : QString();
+    TFieldLoad load;
+    raster = std::make_unique<TRaster>(TRaster::CreateFromFile(name.toStdString(), load));
+    if (!load.Ok()) {
+      QMessageBox::critical(this, QStringLiteral("VEXA"), FieldLoadMessage(name, load));
+      return;
+    }
+  }
   Game->Raster.reset();
   Game->Players[0].reset();
   Game->Players[1].reset();
-  if (NewGameForm->CCustomField->isChecked()) {
-    Game->Raster = std::make_unique<TRaster>(NewGameForm->CWidth->value(), NewGameForm->CHeight->value());
+  Game->Raster = std::move(raster);
+  if (custom) {
     SetMode(1);
   } else {
-    int index = NewGameForm->CSelectField->currentIndex();
-    QString name = index >= 0 ? NewGameForm->CSelectField->itemText(index) : QString();
-    Game->Raster = std::make_unique<TRaster>(TRaster::CreateFromFile(name.toStdString()));
     Game->Field = std::make_unique<TField>(*Game->Raster);
     SetMode(2);
   }

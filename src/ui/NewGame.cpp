@@ -312,3 +312,31 @@ void TNewGameForm::PColorClick(TColorPanel* panel) {
   ColorPicker->setCurrentColor(panel->Color());
   if (ColorPicker->exec() == QDialog::Accepted) panel->SetColor(ColorPicker->selectedColor());
 }
+
+// ---------------------------------------------------------------------------------------
+// A saved board that cannot be loaded
+
+namespace {
+
+QString FieldFaultText(const TFieldLoad& load) {
+  switch (load.Fault) {
+    case TFieldFault::BadName: return QStringLiteral("der Name ist kein gültiger Dateiname");
+    case TFieldFault::Missing: return QStringLiteral("die Datei gibt es nicht");
+    case TFieldFault::NotAFile: return QStringLiteral("das ist keine gewöhnliche Datei");
+    case TFieldFault::NoLine: return QStringLiteral("die Datei enthält keine Zeile");
+    case TFieldFault::EmptyFirstLine: return QStringLiteral("die erste Zeile ist leer");
+    case TFieldFault::TooWide:
+      return QStringLiteral("die erste Zeile ist länger als %1 Felder").arg(MaxRasterSide);
+    case TFieldFault::TooHigh: return QStringLiteral("die Datei hat mehr als %1 Zeilen").arg(MaxRasterSide);
+    case TFieldFault::TooLong:
+      return QStringLiteral("die Datei ist größer als %1 KiB").arg(MaxFieldFileBytes / 1024);
+    default: return QStringLiteral("die Datei kann nicht gelesen werden");
+  }
+}
+
+}  // namespace
+
+QString FieldLoadMessage(const QString& name, const TFieldLoad& load) {
+  if (load.Fault == TFieldFault::NoName) return QStringLiteral("Es ist kein Spielfeld gewählt.");
+  return QStringLiteral("Spielfeld „%1“ kann nicht geladen werden: %2.").arg(name, FieldFaultText(load));
+}

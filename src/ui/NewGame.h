@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFrame>
 
+struct TFieldLoad;
 class QColorDialog;
 class QComboBox;
 class QGroupBox;
@@ -114,3 +115,7 @@ private:
   void WatchKeysOfControls();
   void ReselectField();
 };
+
+// The error box text for a saved board that could not be loaded: the board's name and
+// why, e.g. "Spielfeld „Turm“ kann nicht geladen werden: die Datei ist leer."
+QString FieldLoadMessage(const QString& name, const TFieldLoad& load);

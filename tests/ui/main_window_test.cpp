@@ -447,15 +447,16 @@ TEST_F(MainWindowTest, SavesAndLoadsABoardThroughTheDialogs) {
   EXPECT_EQ(Modals.MessageTexts, QStringList{"Konnte Spielfeld nicht speichern!"});
 }
 
-TEST_F(MainWindowTest, LoadingWithNothingSelectedAnnouncesTheSecondPlayer) {
+TEST_F(MainWindowTest, LoadingWithNothingSelectedIsReportedAndStartsNothing) {
   NewGame(
       [this](TNewGameForm& d) {
         d.CLoadField->setChecked(true);
         Players(d, true, 0, true, 0);
       },
       true);
-  EXPECT_EQ(Game->Raster->Width, 1);
-  EXPECT_EQ(Modals.MessageTexts, QStringList{"Bert hat gewonnen."});
+  EXPECT_EQ(Form->Mode, 0);
+  EXPECT_EQ(Game->Raster, nullptr);
+  EXPECT_EQ(Modals.MessageTexts, QStringList{"Es ist kein Spielfeld gewählt."});
 }
 
 TEST_F(MainWindowTest, DebugViewsShowRemainingFieldsAndTheirCounts) {

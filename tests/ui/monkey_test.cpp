@@ -43,6 +43,8 @@ namespace {
 
 const QString SaveError = QStringLiteral("Konnte Spielfeld nicht speichern!");
 const QString WinnerSuffix = QStringLiteral(" hat gewonnen.");
+const QString NoBoardChosen = QStringLiteral("Es ist kein Spielfeld gewählt.");
+const QString LoadFailure = QStringLiteral(" kann nicht geladen werden: ");
 
 uint64_t EnvironmentNumber(const char* name, uint64_t fallback) {
   const char* text = std::getenv(name);
@@ -292,6 +294,8 @@ private:
     const QString text = box.text();
     if (text == SaveError) {
       SaveErrors << text;
+    } else if (text == NoBoardChosen || text.contains(LoadFailure)) {
+      // A board that cannot be loaded ("Leer"), or none selected: reported, nothing starts.
     } else if (text.endsWith(WinnerSuffix)) {
       ++Winners;
       ExpectWinnerAnnounced(text);

@@ -1,5 +1,6 @@
 // Saving a board through the main window when the file system refuses: the user gets
-// the error box, and whatever was on disk before keeps every byte.
+// the error box, and whatever was on disk before keeps every byte. Loading a saved board
+// that cannot be loaded: the error box names it and why, and no game starts.
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -175,9 +176,10 @@ TEST_F(SaveFaultsTest, TargetThatIsAFolderIsReportedAndItsContentsKept) {
 }
 
 // Names that are no plain file name would write outside Fields/ or nowhere.
+// An empty or blank name, or one with a control character, cannot be shown in the list.
 TEST_F(SaveFaultsTest, NamesThatAreNoFileNameAreReportedAndWriteNothing) {
   DesignBoard(5, 5);
-  for (const char* name : {"a/b", "..", ".", "../Entwischt", "a\\b"}) {
+  for (const char* name : {"a/b", "..", ".", "../Entwischt", "a\\b", "", "   ", "a\tb", "Zeile\nZwei", "\x1b[1m"}) {
     EXPECT_EQ(SaveAs(name), QStringList{SaveError}) << name;
   }
   QDirIterator files(".", QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -207,6 +209,41 @@ TEST_F(SaveFaultsTest, WriteFailingPartWayKeepsTheOldBoardByteForByte) {
   // Without the limit the same save goes through.
   EXPECT_TRUE(SaveAs("Brett").isEmpty());
   EXPECT_EQ(ReadBytes("Fields/Brett.VEXA"), QByteArray::fromStdString(Game->Raster->FieldText()));
+}
+
+TEST_F(SaveFaultsTest, BoardsThatCannotBeLoadedAreReportedAndStartNothing) {
+  QDir().mkpath("Fields");
+  WriteBytes("Fields/Leer.VEXA", "");
+  WriteBytes("Fields/Leerzeile.VEXA", "\r\n####\r\n");
+  WriteBytes("Fields/Riesig.VEXA", QByteArray(51, '#') + "\r\n");
+  WriteBytes("Fields/Hoch.VEXA", QByteArray("#\r\n").repeated(51));
+  WriteBytes("Fields/Null.VEXA", QByteArray("\0##\r\n", 5));
+  WriteBytes("Fields/Geloescht.VEXA", "##\r\n");
+  const QString prefix = QStringLiteral("Spielfeld „%1“ kann nicht geladen werden: ");
+  const std::pair<QString, QString> cases[] = {
+      {"Leer", prefix.arg("Leer") + "die Datei enthält keine Zeile."},
+      {"Leerzeile", prefix.arg("Leerzeile") + "die erste Zeile ist leer."},
+      {"Riesig", prefix.arg("Riesig") + "die erste Zeile ist länger als 50 Felder."},
+      {"Hoch", prefix.arg("Hoch") + "die Datei hat mehr als 50 Zeilen."},
+      {"Null", prefix.arg("Null") + "die Datei enthält keine Zeile."},
+      {"Geloescht", prefix.arg("Geloescht") + "die Datei gibt es nicht."},
+      {"", "Es ist kein Spielfeld gewählt."},
+  };
+  DesignBoard(6, 5);
+  for (const auto& [name, message] : cases) {
+    Modals.OnNewGame = [name = name](TNewGameForm& d) {
+      d.CLoadField->setChecked(true);
+      d.CSelectField->setCurrentIndex(d.CSelectField->findText(name));
+      if (name == "Geloescht") QFile::remove("Fields/Geloescht.VEXA");  // after the list was shown
+      d.accept();
+    };
+    Messages.clear();
+    Form->MNewClick();
+    EXPECT_EQ(Messages.join(" | ").toStdString(), message.toStdString());
+    EXPECT_EQ(Form->Mode, 1) << name.toStdString();
+    EXPECT_EQ(Game->Raster->Width, 6) << name.toStdString();
+    EXPECT_EQ(Game->Raster->Height, 5) << name.toStdString();
+  }
 }
 
 // A small file system of its own for Fields/, where the machine allows mounting one.
