@@ -1,6 +1,8 @@
 // libFuzzer target for the board-file parser. Every input must give either the invalid
 // result or a raster that agrees cell by cell with a second, deliberately naive reading
-// of the same bytes; a valid raster must also survive being written and read again.
+// of the same bytes; read in pieces it must give the same; a valid raster must also
+// survive being written and read again. Inputs reach past the byte limit (run -max_len).
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -41,7 +43,7 @@ std::vector<std::string> ReferenceLines(const std::string& bytes) {
 bool ReferenceIsValid(const std::string& bytes, const std::vector<std::string>& lines) {
   if (bytes.substr(0, bytes.find('\0')).size() > MaxFieldFileBytes) return false;
   if (lines.empty() || lines.front().empty()) return false;
-  return lines.front().size() <= size_t(MaxFileRasterSide) && lines.size() <= size_t(MaxFileRasterSide);
+  return lines.front().size() <= size_t(MaxRasterSide) && lines.size() <= size_t(MaxRasterSide);
 }
 
 void CheckCellsMatch(const TRaster& raster, const std::vector<std::string>& lines) {
@@ -70,6 +72,25 @@ void CheckRoundTrip(const TRaster& raster) {
         "a written raster reads back differently");
 }
 
+// The same bytes fed in pieces whose sizes come from the bytes themselves, so that line
+// breaks, CR LF pairs and NUL bytes fall on every kind of boundary.
+void CheckPiecewise(const std::string& bytes, bool parsed, const TRaster& whole) {
+  TFieldTextReader reader;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    const size_t piece = 1 + size_t(static_cast<unsigned char>(bytes[at])) % 7;
+    const size_t size = std::min(piece, bytes.size() - at);
+    if (!reader.Feed(bytes.data() + at, size)) break;
+    at += size;
+  }
+  TRaster raster(1, 1);
+  const bool piecewise = reader.Finish(raster) == TFieldFault::None;
+  Check(piecewise == parsed, "read in pieces, the text is judged differently");
+  if (parsed)
+    Check(raster.Width == whole.Width && raster.Height == whole.Height && raster.Squares == whole.Squares,
+          "read in pieces, the raster differs");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -78,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TRaster raster(1, 1);
   const bool parsed = TRaster::ParseFieldText(bytes, raster);
   Check(parsed == ReferenceIsValid(bytes, lines), "valid and invalid texts told apart wrongly");
+  CheckPiecewise(bytes, parsed, raster);
   if (!parsed) return 0;
   CheckCellsMatch(raster, lines);
   CheckRoundTrip(raster);
