@@ -19,8 +19,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <exception>
+#include <optional>
 
+#include "board/Tables.h"
 #include "game/Game.h"
 #include "ui/About.h"
 #include "ui/DialogLook.h"
@@ -474,15 +477,9 @@ void TMainForm::MHintClick() {
 
 void TMainForm::DrawHint(QPainter& painter) {
   const int c = Renderer->CellSize;
-  const int cx = c * (HintMove.X + 1), cy = c * (HintMove.Y + 1);
-  QPoint from, to;
-  switch (HintMove.Direction) {
-    case dirHorizontal: from = {cx - c, cy}; to = {cx + c, cy}; break;
-    case dirVertical: from = {cx, cy - c}; to = {cx, cy + c}; break;
-    case dirRising: from = {cx - c, cy + c}; to = {cx + c, cy - c}; break;
-    case dirFalling: from = {cx - c, cy - c}; to = {cx + c, cy + c}; break;
-    default: return;
-  }
+  if (!IsDirection(HintMove.Direction)) return;
+  const std::array<TGridXY, 2> ends = LineEnds(HintMove);
+  const QPoint from(c * (ends[0].X + 1), c * (ends[0].Y + 1)), to(c * (ends[1].X + 1), c * (ends[1].Y + 1));
   QPen pen(Renderer->Colors[Game->Current], 1, Qt::DotLine, Qt::FlatCap);
   painter.setPen(pen);
   painter.setRenderHint(QPainter::Antialiasing, false);
@@ -560,20 +557,12 @@ void TMainForm::GameMouseDown(Qt::MouseButton button, Qt::MouseButtons, int x, i
     TheBox->update();
     return;
   }
-  int sx = SelectedX, sy = SelectedY;
+  const TGridXY selected{SelectedX, SelectedY};
   SelectedX = -1;
   SelectedY = -1;
-  int dx = sx - gx, dy = sy - gy;
-  int direction = 0;
-  if (point.Owner != -2 && dx % 2 == 0 && dy % 2 == 0) {
-    if (std::abs(dx) + std::abs(dy) == 2) direction = dx != 0 ? dirHorizontal : dirVertical;
-    else if (std::abs(dx) == 2 && std::abs(dy) == 2) direction = dx * dy < 0 ? dirRising : dirFalling;
-  }
   bool played = false;
-  if (direction != 0) {
-    TMove move{(gx + sx) / 2, (gy + sy) / 2, direction, Game->Current};
-    RunEngine([&] { played = Game->MakeMove(move); });
-  }
+  if (const std::optional<TMove> move = Game->Field->LineBetween(selected, TGridXY{gx, gy}, Game->Current))
+    RunEngine([&] { played = Game->MakeMove(*move); });
   if (!played) RepaintBox();
 }
 
