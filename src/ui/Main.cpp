@@ -131,9 +131,8 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
 TMainForm::~TMainForm() {
   // FormDestroy: the renderer, then the game.
   Renderer.reset();
-  delete Game;
-  Game = nullptr;
-  SetView(nullptr);
+  if (Game == OwnGame.get()) Game = nullptr;
+  OwnGame.reset();
 }
 
 void TMainForm::SetForms(TNewGameForm* newGame, TRasterSaveForm* rasterSave, TProgressForm* progress,
@@ -147,7 +146,6 @@ void TMainForm::SetForms(TNewGameForm* newGame, TRasterSaveForm* rasterSave, TPr
 }
 
 void TMainForm::FormCreate(const QStringList& arguments) {
-  Randomize();
   // The client area starts at its fixed size; the difference to the board area stays
   // the same whatever the board, so FitToField can size the window from the board.
   setFixedSize(InitialClientWidth, InitialClientHeight + menuBar()->sizeHint().height());
@@ -158,9 +156,11 @@ void TMainForm::FormCreate(const QStringList& arguments) {
   }
   ExtraWidth = width() - TheBox->width();
   ExtraHeight = height() - TheBox->height();
-  Game = new TGame;
+  OwnGame = std::make_unique<TGame>();
+  OwnGame->Generator.SeedFromClock();
+  OwnGame->SetView(this);
+  Game = OwnGame.get();
   Renderer = std::make_unique<TFieldRenderer>();
-  SetView(this);
   Thinking = false;
   Mode = 0;
   Status->SimplePanel = true;
