@@ -1,8 +1,8 @@
 // How long whole games and choices in the middle of a game take, where most of a game's
 // time goes: strengths 1, 3, 4 and 5 on 20×20 and 50×50 boards.
 //
-//   build/bench/vexa_bench --benchmark_filter='WholeGameOf|AfterLines' --benchmark_repetitions=5 \
-//       --benchmark_report_aggregates_only=true
+//   build/bench/vexa_bench --benchmark_filter='WholeGameOf|AfterLines'
+//       --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
 

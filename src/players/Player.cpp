@@ -206,10 +206,10 @@ int32_t TPlayer::TerritoryGain(TField& field, const TMove& move) const {
 
 void InsertCandidate(TCandidateList& list, int32_t score, const TMove& move) {
   int32_t at;
-  if (list.Count < 5) {
+  if (list.Count < SearchWidth) {
     at = list.Count++;
-  } else if (score > list.Items[4].Score) {
-    at = 4;
+  } else if (score > list.Items[SearchWidth - 1].Score) {
+    at = SearchWidth - 1;
   } else {
     return;
   }
@@ -227,7 +227,7 @@ void TPlayer::TopCandidates(const TPlayer& opponent, TCandidateList& list) const
   while (NextMove(RemainingField, cursor)) {
     // Once the list is full a line is only kept for a higher score than its last entry,
     // so lines that cannot reach one are not counted to the end.
-    const int32_t bar = list.Count < 5 ? -1 : list.Items[4].Score;
+    const int32_t bar = list.Count < SearchWidth ? -1 : list.Items[SearchWidth - 1].Score;
     if (bar >= MostStruckByOneLine) break;  // no later line can do better
     const int32_t score = opponent.CountStruckByOpponent(cursor, bar);
     if (score > bar) InsertCandidate(list, score, cursor);

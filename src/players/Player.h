@@ -21,7 +21,7 @@ struct TCandidate {
 // The up to five best candidates of one node, best first.
 struct TCandidateList {
   int32_t Count = 0;
-  TCandidate Items[5];
+  TCandidate Items[SearchWidth];
 
   std::span<const TCandidate> Candidates() const { return {Items, size_t(Count)}; }
 };
@@ -31,7 +31,7 @@ struct TCandidateList {
 // past every smaller score, so equal scores stay in the order they came.
 void InsertCandidate(TCandidateList& list, int32_t score, const TMove& move);
 
-// Full work of one look-ahead, in progress units: 5^5.
+// Full work of one look-ahead, in progress units: SearchWidth^SearchDepth.
 inline constexpr int32_t SearchProgressUnits = 3125;
 
 class TPlayer {
