@@ -12,20 +12,18 @@
 
 namespace {
 
-// The global game on an empty default board, with the players seated as given. The
-// window stays silent.
+// A game on an empty default board, with the players seated as given, installed as the
+// global game. The window stays silent.
 class TBenchGame {
 public:
   TGame Game_;
+  TGlobalGameScope Installed{Game_};
 
   TBenchGame(int32_t size, bool human0, int32_t level0, bool human1, int32_t level1) {
-    Game = &Game_;
-    SetView(nullptr);
     Game_.Raster = std::make_unique<TRaster>(size, size);
     Game_.Players[0] = std::make_unique<TPlayer>(0, *Game_.Raster, "Spieler 1", human0, level0);
     Game_.Players[1] = std::make_unique<TPlayer>(1, *Game_.Raster, "Spieler 2", human1, level1);
   }
-  ~TBenchGame() { Game = nullptr; }
 };
 
 // The first player's choice on the empty board. Both seats are human, so starting the

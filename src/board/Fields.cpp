@@ -4,6 +4,7 @@
 #include "board/Tables.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -33,7 +34,7 @@ TField::TField(const TRaster& raster)
         for (int e = 1; e <= 2; ++e)
           if (!Contains(x + EndPoint(d, e).DX, y + EndPoint(d, e).DY)) free &= ~d;
       }
-      int32_t owner = (ul || ur || lr || ll) ? -1 : -2;
+      int32_t owner = (ul || ur || lr || ll) ? ownFree : ownNoPoint;
       Points[x + y * Width] = TGridPoint{owner, owner, 0, free};
     }
   }
@@ -51,7 +52,7 @@ bool TField::LinePasses(const TMove& m, uint8_t flags) const {
   if (!Contains(x1, y1) || !Contains(x2, y2)) return false;
   const TGridPoint& e1 = Points[x1 + y1 * Width];
   const TGridPoint& e2 = Points[x2 + y2 * Width];
-  auto ownerAllows = [&](int32_t owner) { return owner == -1 || owner == m.Player; };
+  auto ownerAllows = [&](int32_t owner) { return owner == ownFree || owner == m.Player; };
   if (!ownerAllows(c.Owner) || !ownerAllows(e1.Owner) || !ownerAllows(e2.Owner)) return false;
   if (c.Lines & m.Direction) return false;
   if (!(flags & plIgnoreOverlap) && ((e1.Lines & m.Direction) || (e2.Lines & m.Direction)))
@@ -67,6 +68,17 @@ bool TField::LinePasses(const TMove& m, uint8_t flags) const {
     }
   }
   return true;
+}
+
+std::optional<TMove> TField::LineBetween(TGridXY a, TGridXY b, int32_t player) const {
+  for (const TGridXY& p : {a, b})
+    if (!Contains(p.X, p.Y) || Points[p.X + p.Y * Width].Owner == ownNoPoint) return std::nullopt;
+  const int32_t dx = b.X - a.X, dy = b.Y - a.Y;
+  int32_t direction = 0;
+  if (std::abs(dx) + std::abs(dy) == 2 && (dx == 0 || dy == 0)) direction = dx != 0 ? dirHorizontal : dirVertical;
+  else if (std::abs(dx) == 2 && std::abs(dy) == 2) direction = dx * dy < 0 ? dirRising : dirFalling;
+  if (direction == 0) return std::nullopt;
+  return TMove{(a.X + b.X) / 2, (a.Y + b.Y) / 2, direction, player};
 }
 
 bool TField::PlaceLine(const TMove& m, uint8_t flags) {
@@ -88,7 +100,7 @@ bool TField::PlaceLine(const TMove& m, uint8_t flags) {
 bool TField::CanOwn(int32_t player, int32_t x, int32_t y) const {
   const TGridPoint& p = Points[x + y * Width];
   if (p.Owner == player) return true;
-  if (p.Owner != -1) return false;
+  if (p.Owner != ownFree) return false;
   const TNeighbourBlock& through = LineNeighbours[dirHorizontal];  // entries 0-11: the lines through a point
   const TMove origin{x, y, dirHorizontal, player};
   for (int i = 0; i < 12; ++i) {
@@ -101,10 +113,10 @@ bool TField::CanOwn(int32_t player, int32_t x, int32_t y) const {
 
 int32_t TField::PossibleOwnerOf(int32_t x, int32_t y) const {
   bool a0 = CanOwn(0, x, y), a1 = CanOwn(1, x, y);
-  if (a0 && a1) return -1;
+  if (a0 && a1) return ownFree;
   if (a0) return 0;
   if (a1) return 1;
-  return 2;
+  return ownNeither;
 }
 
 void TField::UpdatePossibleOwners() {

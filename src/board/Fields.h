@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class TRaster;
@@ -21,12 +22,26 @@ enum : uint8_t {
   plIgnoreOverlap = 2,  // leave out the same-direction overlap test at the end points
 };
 
+// Owner and PossibleOwner codes besides the player indices 0 and 1.
+enum : int32_t {
+  ownNoPoint = -2,  // Owner: there is no grid point here
+  ownFree = -1,     // Owner: nobody's line runs here; PossibleOwner: both can still claim it
+  ownNeither = 2,   // PossibleOwner: neither player can claim it any more
+};
+
 // One line, named by its centre grid point. All zero is no line.
 struct TMove {
   int32_t X;
   int32_t Y;
   int32_t Direction;
   int32_t Player;
+};
+
+// A grid point by its position.
+struct TGridXY {
+  int32_t X;
+  int32_t Y;
+  bool operator==(const TGridXY&) const = default;
 };
 
 // The state of one grid point. Whole arrays of these are copied as raw bytes.
@@ -70,7 +85,7 @@ public:
     if (Contains(x, y)) {
       point = Points[x + y * Width];
     } else {
-      point.Owner = -2;
+      point.Owner = ownNoPoint;
       point.Lines = -1;
       point.FreeLines = 0;
     }
@@ -85,6 +100,10 @@ public:
   uint8_t* PointData() { return reinterpret_cast<uint8_t*>(Points.data()); }
   const uint8_t* PointData() const { return reinterpret_cast<const uint8_t*>(Points.data()); }
 
+  // The line of the player with end points a and b, in either order: both must be grid
+  // points of the field, two steps apart along a row, a column or a diagonal. Whether
+  // the line may be drawn is PlaceLine's question.
+  std::optional<TMove> LineBetween(TGridXY a, TGridXY b, int32_t player) const;
   bool PlaceLine(const TMove& move, uint8_t flags);
   bool CanOwn(int32_t player, int32_t x, int32_t y) const;
   void UpdatePossibleOwners();

@@ -180,3 +180,9 @@ bool LinesConflict(const TMove& a, const TMove& b) {
   int dx = std::abs(a.X - b.X), dy = std::abs(a.Y - b.Y);
   return dx + dy == 1;
 }
+
+std::array<TGridXY, 2> LineEnds(const TMove& line) {
+  const TNeighbourBlock& block = LineNeighbours[line.Direction];
+  return {TGridXY{line.X + block.Entries[1].DX, line.Y + block.Entries[1].DY},
+          TGridXY{line.X + block.Entries[2].DX, line.Y + block.Entries[2].DY}};
+}

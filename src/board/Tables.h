@@ -2,6 +2,9 @@
 // The fixed geometry of lines: for each direction, every line that touches or crosses
 // a line of that direction, as offsets from its centre.
 
+#include <array>
+#include <span>
+
 #include "board/Fields.h"
 
 struct TNeighbourEntry {
@@ -13,6 +16,8 @@ struct TNeighbourEntry {
 struct TNeighbourBlock {
   int32_t Count;
   TNeighbourEntry Entries[36];
+
+  std::span<const TNeighbourEntry> Lines() const { return {Entries, size_t(Count)}; }
 };
 
 // Indexed by the direction bit 1 to 8; indices 0, 3, 5, 6, 7 hold empty blocks.
@@ -26,3 +31,6 @@ inline void OffsetMove(const TMove& source, const TNeighbourEntry& entry, TMove&
 
 // Whether two lines share a grid point or cross inside a cell.
 bool LinesConflict(const TMove& a, const TMove& b);
+
+// A line's two end points, the first and second as the table gives them.
+std::array<TGridXY, 2> LineEnds(const TMove& line);

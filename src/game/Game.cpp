@@ -4,8 +4,6 @@
 
 #include "game/Globals.h"
 
-TGame* Game = nullptr;
-
 namespace {
 
 std::unique_ptr<TPlayer> RemadePlayer(const std::unique_ptr<TPlayer>& old, int32_t id,
@@ -122,7 +120,7 @@ void TGame::TurnStep() {
     View().SetHintEnabled(player.Human);
     if (!player.Human) {
       TMove move{0, 0, 0, 0};
-      player.ChooseMove(move);
+      player.ChooseMove(*this, move);
       MakeMove(move);  // a refused choice leaves the turn with the computer
     }
     return;

@@ -1,29 +1,76 @@
 #include "game/Globals.h"
 
 #include <chrono>
-#include <random>
 
-bool StopSearch = false;
+#include "game/Game.h"
+
+TGame* Game = nullptr;
+TStopSearchEntry StopSearch;
 
 namespace {
 
-TGameView SilentView;
-TGameView* CurrentView = &SilentView;
-std::mt19937_64 Generator(0x5eed);
+// Draws for a caller that asks before any game is installed.
+TRandom SpareGenerator;
+
+TRandom& InstalledGenerator() { return Game ? Game->Generator : SpareGenerator; }
 
 }  // namespace
 
-TGameView& View() { return *CurrentView; }
+TGameView& SilentView() {
+  static TGameView silent;
+  return silent;
+}
 
-void SetView(TGameView* view) { CurrentView = view ? view : &SilentView; }
-
-int32_t Random(int32_t n) {
+int32_t TRandom::Next(int32_t n) {
   if (n <= 1) return 0;
   return int32_t(std::uniform_int_distribution<int64_t>(0, n - 1)(Generator));
 }
 
-void Randomize() {
-  RandSeed(uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
+void TRandom::SeedFromClock() {
+  Seed(uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
 }
 
-void RandSeed(uint64_t seed) { Generator.seed(seed); }
+TStopSearchEntry::operator bool() const { return Game && Game->Stop.load(); }
+
+TStopSearchEntry& TStopSearchEntry::operator=(bool stop) {
+  if (Game) Game->Stop.store(stop);
+  return *this;
+}
+
+TGameView& View() { return Game ? Game->View() : SilentView(); }
+
+void SetView(TGameView* view) {
+  if (Game) Game->SetView(view);
+}
+
+int32_t Random(int32_t n) { return InstalledGenerator().Next(n); }
+
+void Randomize() { InstalledGenerator().SeedFromClock(); }
+
+void RandSeed(uint64_t seed) { InstalledGenerator().Seed(seed); }
+
+TGlobalGameScope::TGlobalGameScope(TGame& game, TGameView* view)
+    : Installed(&game), PreviousGame(Game), PreviousView(&game.View()) {
+  Game = &game;
+  if (view) game.SetView(view);
+}
+
+TGlobalGameScope::~TGlobalGameScope() {
+  Installed->SetView(PreviousView);
+  Game = PreviousGame;
+}
+
+// ---------------------------------------------------------------------------------------
+// The strengths of the installed game's players, as the window and the tests ask for them.
+
+void TPlayer::ChooseMove(TMove& move) { ChooseMove(*Game, move); }
+void TPlayer::RandomMove(TMove& move) { RandomMove(*Game, move); }
+void TPlayer::DefensiveMove(TMove& move) { DefensiveMove(*Game, move); }
+void TPlayer::OffensiveMove(TMove& move) { OffensiveMove(*Game, move); }
+void TPlayer::BalancedMove(TMove& move) { BalancedMove(*Game, move); }
+void TPlayer::MiniMaxMove(TMove& move) { MiniMaxMove(*Game, move); }
+void TPlayer::AlphaBetaMove(TMove& move) { AlphaBetaMove(*Game, move); }
+int32_t TPlayer::TerritoryGain(const TMove& move) const { return TerritoryGain(*Game->Field, move); }
+void TPlayer::TopCandidates(TCandidateList& list) const { TopCandidates(*Game->Players[Id ^ 1], list); }
+
+bool NextMove(TMove& move) { return NextMove(Game->Players[move.Player]->RemainingField, move); }

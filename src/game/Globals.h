@@ -1,14 +1,14 @@
 #pragma once
-// Program-wide declarations: the build id, the stop flag of the look-ahead, the random
-// generator, and the operations through which the engine reaches the window.
+// Program-wide declarations: the build id, the window as the engine sees it, the random
+// generator every game owns, and the thin program-wide entry points (StopSearch, View,
+// Random) that reach the one game the window or a test has installed as Game.
 
+#include <atomic>
 #include <cstdint>
+#include <random>
 #include <string>
 
 inline constexpr const char* BuildId = "2004-01-29-00-10";
-
-// Set by the stop button while a look-ahead runs; the search clears it when it starts.
-extern bool StopSearch;
 
 // The window as the engine sees it. Every operation does nothing by default, so the
 // engine plays whole games without a window (tests, benchmarks, tools).
@@ -31,13 +31,38 @@ public:
   virtual void ProcessEvents() {}
 };
 
-// The view the engine talks to; never null. SetView(nullptr) returns to the silent one.
+// The view that shows nothing; a game talks to it until it is given another.
+TGameView& SilentView();
+
+// The pseudo-random generator of one game, so that games never draw from each other's
+// sequence.
+class TRandom {
+public:
+  // Uniform integer in 0 to n - 1 (n >= 1).
+  int32_t Next(int32_t n);
+  void Seed(uint64_t seed) { Generator.seed(seed); }
+  void SeedFromClock();
+
+private:
+  std::mt19937_64 Generator{0x5eed};
+};
+
+// The stop flag of the installed game's look-ahead, read and written like a Boolean.
+// Without an installed game it reads false and ignores writes.
+class TStopSearchEntry {
+public:
+  operator bool() const;
+  TStopSearchEntry& operator=(bool stop);
+};
+extern TStopSearchEntry StopSearch;
+
+// The installed game's view; never null. SetView(nullptr) returns it to the silent one.
 TGameView& View();
 void SetView(TGameView* view);
 
-// Uniform integer in 0 to n - 1 (n >= 1).
+// The installed game's generator: uniform integer in 0 to n - 1 (n >= 1).
 int32_t Random(int32_t n);
-// Seeds from the clock; the program does this once at start-up.
+// Seeds it from the clock; the window does this once for its game.
 void Randomize();
-// Seeds explicitly, for reproducible games.
+// Seeds it explicitly, for reproducible games.
 void RandSeed(uint64_t seed);

@@ -7,18 +7,11 @@
 #include "board/RasterField.h"
 #include "board/Tables.h"
 #include "game/Game.h"
-#include "game/Globals.h"
 
 namespace {
 
-// Progress share of a search node at ply d is Power5[5 - d].
-constexpr int32_t Power5[6] = {1, 5, 25, 125, 625, 3125};
-
 // A line touches or crosses at most the 36 lines of a diagonal's block.
 constexpr int32_t MostStruckByOneLine = 36;
-
-constexpr int32_t ValueMax = 32767;
-constexpr int32_t ValueMin = -32768;
 
 int32_t CountFreeLines(const TField& field) {
   int32_t count = 0;
@@ -61,8 +54,8 @@ int32_t TPlayer::RegisterMoveByRule(const TMove& move, bool apply) {
   } else {
     TMove own = move;
     own.Player = Id;
-    for (int i = 0; i < block.Count; ++i) {
-      OffsetMove(own, block.Entries[i], line);
+    for (const TNeighbourEntry& entry : block.Lines()) {
+      OffsetMove(own, entry, line);
       if (LinesConflict(line, own)) strike(line);
     }
   }
@@ -81,8 +74,7 @@ int32_t TPlayer::CountStruckByOpponent(const TMove& move, int32_t bar) const {
   const int32_t missesToGiveUp = block.Count - bar;
   if (missesToGiveUp <= 0) return 0;  // not even the whole block would exceed bar
   int32_t count = 0, misses = 0;
-  for (int i = 0; i < block.Count; ++i) {
-    const TNeighbourEntry& e = block.Entries[i];
+  for (const TNeighbourEntry& e : block.Lines()) {
     int32_t x = move.X + e.DX, y = move.Y + e.DY;
     if (field.Contains(x, y)) {
       const TGridPoint& p = points[x + y * field.Width];
@@ -101,8 +93,7 @@ int32_t TPlayer::RegisterMove(const TMove& move, bool apply) {
   return RegisterMoveByRule(move, apply);
 }
 
-bool NextMove(TMove& move) {
-  const TField& field = Game->Players[move.Player]->RemainingField;
+bool NextMove(const TField& field, TMove& move) {
   if (field.Count == 0) return false;
   if (move.Direction < 1) move.Direction = 1;
   const TGridPoint* points = field.Points.data();
@@ -127,35 +118,42 @@ bool NextMove(TMove& move) {
 // ---------------------------------------------------------------------------------------
 // Strengths 0 to 3
 
-void TPlayer::ChooseMove(TMove& move) {
+void TPlayer::ChooseMove(TGame& game, TMove& move) {
   switch (Level) {
-    case 0: RandomMove(move); break;
-    case 1: DefensiveMove(move); break;
-    case 2: OffensiveMove(move); break;
-    case 3: BalancedMove(move); break;
-    case 4: MiniMaxMove(move); break;
-    case 5: AlphaBetaMove(move); break;
+    case 0: RandomMove(game, move); break;
+    case 1: DefensiveMove(game, move); break;
+    case 2: OffensiveMove(game, move); break;
+    case 3: BalancedMove(game, move); break;
+    case 4: MiniMaxMove(game, move); break;
+    case 5: AlphaBetaMove(game, move); break;
     default: break;
   }
 }
 
-void TPlayer::RandomMove(TMove& move) {
+void TPlayer::RandomMove(TGame& game, TMove& move) {
   std::vector<TMove> lines;
   lines.reserve(32);
   TMove cursor{0, 0, dirHorizontal, Id};
-  while (NextMove(cursor)) lines.push_back(cursor);
-  move = lines.empty() ? TMove{0, 0, 0, 0} : lines[size_t(Random(int32_t(lines.size())))];
+  while (NextMove(RemainingField, cursor)) lines.push_back(cursor);
+  move = lines.empty() ? TMove{0, 0, 0, 0} : lines[size_t(game.Generator.Next(int32_t(lines.size())))];
 }
 
-// One of the open lines with the highest score, each equally likely.
-template <typename Score>
-void TPlayer::BestScoredMove(TMove& move, Score score) {
+int32_t TPlayer::GreedyScore(TGame& game, int32_t level, const TMove& line) const {
+  switch (level) {
+    case 1: return TerritoryGain(*game.Field, line);
+    case 2: return game.Players[Id ^ 1]->RegisterMove(line, false);
+    default: return 4 * TerritoryGain(*game.Field, line) + game.Players[Id ^ 1]->RegisterMove(line, false);
+  }
+}
+
+// One of the open lines with the highest score of the strength, each equally likely.
+void TPlayer::BestScoredMove(TGame& game, int32_t level, TMove& move) const {
   std::vector<TMove> best;
   best.reserve(8);
   int32_t bestScore = INT32_MIN;
   TMove cursor{0, 0, dirHorizontal, Id};
-  while (NextMove(cursor)) {
-    int32_t s = score(cursor);
+  while (NextMove(RemainingField, cursor)) {
+    int32_t s = GreedyScore(game, level, cursor);
     if (best.empty() || s > bestScore) {
       bestScore = s;
       best.clear();
@@ -164,27 +162,16 @@ void TPlayer::BestScoredMove(TMove& move, Score score) {
       best.push_back(cursor);
     }
   }
-  move = best.empty() ? TMove{0, 0, 0, 0} : best[size_t(Random(int32_t(best.size())))];
+  move = best.empty() ? TMove{0, 0, 0, 0} : best[size_t(game.Generator.Next(int32_t(best.size())))];
 }
 
-void TPlayer::DefensiveMove(TMove& move) {
-  BestScoredMove(move, [this](const TMove& line) { return TerritoryGain(line); });
-}
+void TPlayer::DefensiveMove(TGame& game, TMove& move) { BestScoredMove(game, 1, move); }
 
-void TPlayer::OffensiveMove(TMove& move) {
-  TPlayer& opponent = *Game->Players[Id ^ 1];
-  BestScoredMove(move, [&opponent](const TMove& line) { return opponent.RegisterMove(line, false); });
-}
+void TPlayer::OffensiveMove(TGame& game, TMove& move) { BestScoredMove(game, 2, move); }
 
-void TPlayer::BalancedMove(TMove& move) {
-  TPlayer& opponent = *Game->Players[Id ^ 1];
-  BestScoredMove(move, [this, &opponent](const TMove& line) {
-    return 4 * TerritoryGain(line) + opponent.RegisterMove(line, false);
-  });
-}
+void TPlayer::BalancedMove(TGame& game, TMove& move) { BestScoredMove(game, 3, move); }
 
-int32_t TPlayer::TerritoryGain(const TMove& move) {
-  TField& field = *Game->Field;
+int32_t TPlayer::TerritoryGain(TField& field, const TMove& move) const {
   const int32_t opponent = Id ^ 1;
   // Keep the line's three records; writing them back undoes the trial completely.
   TGridPoint* kept[3] = {nullptr, nullptr, nullptr};
@@ -203,7 +190,7 @@ int32_t TPlayer::TerritoryGain(const TMove& move) {
   for (int32_t x = x0; x <= x1; ++x) {
     for (int32_t y = y0; y <= y1; ++y) {
       // Only points both could claim before the line count, so the others need no test.
-      if (field.Points[x + y * field.Width].PossibleOwner != -1) continue;
+      if (field.Points[x + y * field.Width].PossibleOwner != ownFree) continue;
       bool mine = field.CanOwn(Id, x, y), theirs = field.CanOwn(opponent, x, y);
       if (mine && !theirs) ++gain;
       if (theirs && !mine) --gain;
@@ -215,14 +202,14 @@ int32_t TPlayer::TerritoryGain(const TMove& move) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Strengths 4 and 5: five plies ahead on the live game
+// The candidates of the look-ahead
 
 void InsertCandidate(TCandidateList& list, int32_t score, const TMove& move) {
   int32_t at;
-  if (list.Count < 5) {
+  if (list.Count < SearchWidth) {
     at = list.Count++;
-  } else if (score > list.Items[4].Score) {
-    at = 4;
+  } else if (score > list.Items[SearchWidth - 1].Score) {
+    at = SearchWidth - 1;
   } else {
     return;
   }
@@ -234,174 +221,27 @@ void InsertCandidate(TCandidateList& list, int32_t score, const TMove& move) {
   }
 }
 
-void TPlayer::TopCandidates(TCandidateList& list) {
+void TPlayer::TopCandidates(const TPlayer& opponent, TCandidateList& list) const {
   list.Count = 0;
-  const TPlayer& opponent = *Game->Players[Id ^ 1];
   TMove cursor{0, 0, dirHorizontal, Id};
-  while (NextMove(cursor)) {
+  while (NextMove(RemainingField, cursor)) {
     // Once the list is full a line is only kept for a higher score than its last entry,
     // so lines that cannot reach one are not counted to the end.
-    const int32_t bar = list.Count < 5 ? -1 : list.Items[4].Score;
+    const int32_t bar = list.Count < SearchWidth ? -1 : list.Items[SearchWidth - 1].Score;
     if (bar >= MostStruckByOneLine) break;  // no later line can do better
     const int32_t score = opponent.CountStruckByOpponent(cursor, bar);
     if (score > bar) InsertCandidate(list, score, cursor);
   }
 }
 
-void TPlayer::MiniMaxMove(TMove& move) { SearchRoot(move, false); }
-
-void TPlayer::AlphaBetaMove(TMove& move) { SearchRoot(move, true); }
-
-void TPlayer::SearchRoot(TMove& move, bool alphaBeta) {
-  StopSearch = false;
-  View().BeginThinking();
-  TCandidateList list;
-  TopCandidates(list);
-  View().ShowProgress(SearchProgressUnits);
-  const int32_t rootOpponent = Id ^ 1;
-  int32_t best = ValueMax;
-  for (int32_t i = 0; i < list.Count; ++i) {
-    const TMove& candidate = list.Items[i].Move;
-    Game->PushState();
-    int32_t value = alphaBeta ? MinValueAB(rootOpponent, candidate, 1, ValueMin, best)
-                              : MinValue(rootOpponent, candidate, 1);
-    if (value < best) {
-      best = value;
-      move = candidate;
-    }
-    Game->PopState();
-    if (StopSearch) break;
-  }
-  View().HideProgress();
-  View().EndThinking();
+void TPlayer::MiniMaxMove(TGame& game, TMove& move) {
+  TSearchContext context(game);
+  const TSearchResult result = LookAhead(context, *this, false);
+  if (result.Found) move = result.Line;
 }
 
-namespace {
-
-// Plays the node's line on the live game in the order every move uses. False when the
-// real field refuses it.
-bool PlayNodeLine(const TMove& move) {
-  if (!Game->Field->PlaceLine(move, plApply)) return false;
-  Game->Field->UpdatePossibleOwnersAround(move);
-  Game->Players[0]->RegisterMove(move, true);
-  Game->Players[1]->RegisterMove(move, true);
-  return true;
-}
-
-// A leaf at ply 5 is worth the number of lines the root's opponent has left once its
-// line is drawn. Only that number is read, and the line strikes exactly as many of his
-// lines as the test mode counts, so the line is tested, never drawn. Its history entry
-// (the position before it) was stored by the parent; see StoreLeafEntry.
-int32_t LeafValue(int32_t rootOpponent, const TMove& move, int32_t refusedValue) {
-  if (!Game->Field->PlaceLine(move, 0)) {
-    View().StepProgress(1);
-    View().ProcessEvents();
-    return refusedValue;
-  }
-  View().StepProgress(1);
-  TPlayer& opponent = *Game->Players[rootOpponent];
-  return opponent.RemainingMoves - opponent.RegisterMove(move, false);
-}
-
-// Every leaf would push the position of its parent and pop it again unread. One push
-// and pop before the parent's first leaf leaves the history (its bytes and
-// HistoryCount) exactly as all of them would.
-void StoreLeafEntry() {
-  Game->PushState();
-  Game->PopState();
-}
-
-// Lists the candidates of the side to move after the node's line and, when they are
-// leaves, stores their common history entry. False when there is no candidate: the
-// node is then worth 0 and has finished (popped, its whole share stepped).
-bool ListChildren(const TMove& move, int32_t depth, TCandidateList& list) {
-  Game->Players[move.Player ^ 1]->TopCandidates(list);
-  if (list.Count == 0) {
-    Game->PopState();
-    View().StepProgress(Power5[5 - depth]);
-    return false;
-  }
-  if (depth + 1 >= 5) StoreLeafEntry();
-  return true;
-}
-
-// Closes a node that searched n children without a cut-off.
-int32_t FinishNode(int32_t depth, int32_t n, int32_t value) {
-  Game->PopState();
-  if (n < 5) View().StepProgress(Power5[5 - depth] - n * Power5[4 - depth]);
-  View().ProcessEvents();
-  return value;
-}
-
-// Closes a node cut off after its i-th child (counted from 1).
-int32_t CutOff(int32_t depth, int32_t i, int32_t bound) {
-  Game->PopState();
-  View().StepProgress(Power5[5 - depth] - i * Power5[4 - depth]);
-  return bound;
-}
-
-}  // namespace
-
-int32_t MinValue(int32_t rootOpponent, const TMove& move, int32_t depth) {
-  if (depth >= 5) return LeafValue(rootOpponent, move, ValueMax);
-  Game->PushState();
-  int32_t value = ValueMax;
-  TCandidateList list;
-  if (PlayNodeLine(move)) {
-    if (!ListChildren(move, depth, list)) return 0;
-    for (int32_t i = 0; i < list.Count; ++i) {
-      value = std::min(value, MaxValue(rootOpponent, list.Items[i].Move, depth + 1));
-      if (StopSearch) break;
-    }
-  }
-  return FinishNode(depth, list.Count, value);
-}
-
-int32_t MaxValue(int32_t rootOpponent, const TMove& move, int32_t depth) {
-  if (depth >= 5) return LeafValue(rootOpponent, move, ValueMin);
-  Game->PushState();
-  int32_t value = ValueMin;
-  TCandidateList list;
-  if (PlayNodeLine(move)) {
-    if (!ListChildren(move, depth, list)) return 0;
-    for (int32_t i = 0; i < list.Count; ++i) {
-      value = std::max(value, MinValue(rootOpponent, list.Items[i].Move, depth + 1));
-      if (StopSearch) break;
-    }
-  }
-  return FinishNode(depth, list.Count, value);
-}
-
-int32_t MinValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha, int32_t beta) {
-  if (depth >= 5) return LeafValue(rootOpponent, move, ValueMax);
-  Game->PushState();
-  int32_t value = ValueMax;
-  TCandidateList list;
-  if (PlayNodeLine(move)) {
-    if (!ListChildren(move, depth, list)) return 0;
-    value = beta;
-    for (int32_t i = 0; i < list.Count; ++i) {
-      value = std::min(value, MaxValueAB(rootOpponent, list.Items[i].Move, depth + 1, alpha, value));
-      if (value < alpha) return CutOff(depth, i + 1, alpha);
-      if (StopSearch) break;
-    }
-  }
-  return FinishNode(depth, list.Count, value);
-}
-
-int32_t MaxValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha, int32_t beta) {
-  if (depth >= 5) return LeafValue(rootOpponent, move, ValueMin);
-  Game->PushState();
-  int32_t value = ValueMin;
-  TCandidateList list;
-  if (PlayNodeLine(move)) {
-    if (!ListChildren(move, depth, list)) return 0;
-    value = alpha;
-    for (int32_t i = 0; i < list.Count; ++i) {
-      value = std::max(value, MinValueAB(rootOpponent, list.Items[i].Move, depth + 1, value, beta));
-      if (value > beta) return CutOff(depth, i + 1, beta);
-      if (StopSearch) break;
-    }
-  }
-  return FinishNode(depth, list.Count, value);
+void TPlayer::AlphaBetaMove(TGame& game, TMove& move) {
+  TSearchContext context(game);
+  const TSearchResult result = LookAhead(context, *this, true);
+  if (result.Found) move = result.Line;
 }

@@ -3,10 +3,13 @@
 // draw (RemainingField, RemainingMoves), and the computer strengths 0 to 5.
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "board/Fields.h"
+#include "players/Search.h"
 
+class TGame;
 class TRaster;
 
 // One rated line of the look-ahead.
@@ -18,7 +21,9 @@ struct TCandidate {
 // The up to five best candidates of one node, best first.
 struct TCandidateList {
   int32_t Count = 0;
-  TCandidate Items[5];
+  TCandidate Items[SearchWidth];
+
+  std::span<const TCandidate> Candidates() const { return {Items, size_t(Count)}; }
 };
 
 // Keeps a line in a full or growing list of the best five: appended while there is
@@ -26,8 +31,8 @@ struct TCandidateList {
 // past every smaller score, so equal scores stay in the order they came.
 void InsertCandidate(TCandidateList& list, int32_t score, const TMove& move);
 
-// Full work of one look-ahead, in progress units: 5^5.
-constexpr int32_t SearchProgressUnits = 3125;
+// Full work of one look-ahead, in progress units: SearchWidth^SearchDepth.
+inline constexpr int32_t SearchProgressUnits = 3125;
 
 class TPlayer {
 public:
@@ -49,8 +54,25 @@ public:
   // count but takes a shortcut in test mode.
   int32_t RegisterMoveByRule(const TMove& move, bool apply);
 
-  // The strengths, by Level. With no open line the greedy ones give an all-zero move
-  // (no line) and the look-ahead leaves Move as it was.
+  // The strengths, by Level, for this player in the given game. With no open line the
+  // greedy ones give an all-zero move (no line) and the look-ahead leaves Move as it was.
+  void ChooseMove(TGame& game, TMove& move);
+  void RandomMove(TGame& game, TMove& move);
+  void DefensiveMove(TGame& game, TMove& move);
+  void OffensiveMove(TGame& game, TMove& move);
+  void BalancedMove(TGame& game, TMove& move);
+  void MiniMaxMove(TGame& game, TMove& move);
+  void AlphaBetaMove(TGame& game, TMove& move);
+
+  // The score by which strength 1, 2 or 3 rates one of this player's open lines.
+  int32_t GreedyScore(TGame& game, int32_t level, const TMove& line) const;
+  // Rating of strength 1: points of the 7 x 7 block that only this player can claim
+  // after the line, less those that only the opponent can. The real field is restored.
+  int32_t TerritoryGain(TField& realField, const TMove& move) const;
+  // The up to five open lines that strike most of the opponent's lines.
+  void TopCandidates(const TPlayer& opponent, TCandidateList& list) const;
+
+  // The same on the installed Game, for the window and the tests.
   void ChooseMove(TMove& move);
   void RandomMove(TMove& move);
   void DefensiveMove(TMove& move);
@@ -58,12 +80,8 @@ public:
   void BalancedMove(TMove& move);
   void MiniMaxMove(TMove& move);
   void AlphaBetaMove(TMove& move);
-
-  // Rating of strength 1: points of the 7 x 7 block that only this player can claim
-  // after the line, less those that only the opponent can. The real field is restored.
-  int32_t TerritoryGain(const TMove& move);
-  // The up to five open lines that strike most of the opponent's lines.
-  void TopCandidates(TCandidateList& list);
+  int32_t TerritoryGain(const TMove& move) const;
+  void TopCandidates(TCandidateList& list) const;
 
 private:
   // How many of this player's open lines the opponent's move would strike: the test
@@ -71,18 +89,11 @@ private:
   // is exact when it exceeds bar; otherwise it may stop early, as soon as the move can
   // no longer exceed bar, and then gives some number not above bar.
   int32_t CountStruckByOpponent(const TMove& move, int32_t bar = -1) const;
-  template <typename Score>
-  void BestScoredMove(TMove& move, Score score);
-  void SearchRoot(TMove& move, bool alphaBeta);
+  void BestScoredMove(TGame& game, int32_t level, TMove& move) const;
 };
 
-// Advances move to the next open line of player move.Player of the global Game, in
-// the enumeration order (rows, points, directions 1, 2, 4, 8); false at the end.
+// Advances move to the next open line of the remaining field, in the enumeration order
+// (rows, points, directions 1, 2, 4, 8); false at the end.
+bool NextMove(const TField& remaining, TMove& move);
+// The same in the remaining field of player move.Player of the installed Game.
 bool NextMove(TMove& move);
-
-// The search nodes; they play on the live game and restore it through its history.
-// A leaf (depth 5) only tests its line: its value needs nothing the drawing would show.
-int32_t MinValue(int32_t rootOpponent, const TMove& move, int32_t depth);
-int32_t MaxValue(int32_t rootOpponent, const TMove& move, int32_t depth);
-int32_t MinValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha, int32_t beta);
-int32_t MaxValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha, int32_t beta);

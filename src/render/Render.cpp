@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <QPen>
+#include <array>
+
+#include "board/Tables.h"
 
 namespace {
 
@@ -134,10 +137,13 @@ void TFieldRenderer::DrawLines(const TField& field, QPainter& painter) const {
       if (point->Owner < -1 || point->Owner > 1) continue;
       painter.setPen(SolidPen(Colors[point->Owner], LineWidth));
       const int px = GridPixel(j), py = GridPixel(i);
-      if (point->Lines & dirHorizontal) DrawSegment(painter, QPoint(px - v, py), QPoint(px + v, py));
-      if (point->Lines & dirVertical) DrawSegment(painter, QPoint(px, py - v), QPoint(px, py + v));
-      if (point->Lines & dirRising) DrawSegment(painter, QPoint(px - v, py + v), QPoint(px + v, py - v));
-      if (point->Lines & dirFalling) DrawSegment(painter, QPoint(px - v, py - v), QPoint(px + v, py + v));
+      for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
+        if (!(point->Lines & d)) continue;
+        // The line's end points, v pixels per grid step from its centre.
+        const std::array<TGridXY, 2> ends = LineEnds(TMove{j, i, d, point->Owner});
+        DrawSegment(painter, QPoint(px + (ends[0].X - j) * v, py + (ends[0].Y - i) * v),
+                    QPoint(px + (ends[1].X - j) * v, py + (ends[1].Y - i) * v));
+      }
     }
   }
 }

@@ -19,8 +19,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <exception>
+#include <optional>
 
+#include "board/Tables.h"
 #include "game/Game.h"
 #include "ui/About.h"
 #include "ui/DialogLook.h"
@@ -128,9 +131,8 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
 TMainForm::~TMainForm() {
   // FormDestroy: the renderer, then the game.
   Renderer.reset();
-  delete Game;
-  Game = nullptr;
-  SetView(nullptr);
+  if (Game == OwnGame.get()) Game = nullptr;
+  OwnGame.reset();
 }
 
 void TMainForm::SetForms(TNewGameForm* newGame, TRasterSaveForm* rasterSave, TProgressForm* progress,
@@ -144,7 +146,6 @@ void TMainForm::SetForms(TNewGameForm* newGame, TRasterSaveForm* rasterSave, TPr
 }
 
 void TMainForm::FormCreate(const QStringList& arguments) {
-  Randomize();
   // The client area starts at its fixed size; the difference to the board area stays
   // the same whatever the board, so FitToField can size the window from the board.
   setFixedSize(InitialClientWidth, InitialClientHeight + menuBar()->sizeHint().height());
@@ -155,9 +156,11 @@ void TMainForm::FormCreate(const QStringList& arguments) {
   }
   ExtraWidth = width() - TheBox->width();
   ExtraHeight = height() - TheBox->height();
-  Game = new TGame;
+  OwnGame = std::make_unique<TGame>();
+  OwnGame->Generator.SeedFromClock();
+  OwnGame->SetView(this);
+  Game = OwnGame.get();
   Renderer = std::make_unique<TFieldRenderer>();
-  SetView(this);
   Thinking = false;
   Mode = 0;
   Status->SimplePanel = true;
@@ -486,15 +489,9 @@ void TMainForm::MHintClick() {
 
 void TMainForm::DrawHint(QPainter& painter) {
   const int c = Renderer->CellSize;
-  const int cx = c * (HintMove.X + 1), cy = c * (HintMove.Y + 1);
-  QPoint from, to;
-  switch (HintMove.Direction) {
-    case dirHorizontal: from = {cx - c, cy}; to = {cx + c, cy}; break;
-    case dirVertical: from = {cx, cy - c}; to = {cx, cy + c}; break;
-    case dirRising: from = {cx - c, cy + c}; to = {cx + c, cy - c}; break;
-    case dirFalling: from = {cx - c, cy - c}; to = {cx + c, cy + c}; break;
-    default: return;
-  }
+  if (!IsDirection(HintMove.Direction)) return;
+  const std::array<TGridXY, 2> ends = LineEnds(HintMove);
+  const QPoint from(c * (ends[0].X + 1), c * (ends[0].Y + 1)), to(c * (ends[1].X + 1), c * (ends[1].Y + 1));
   QPen pen(Renderer->Colors[Game->Current], 1, Qt::DotLine, Qt::FlatCap);
   painter.setPen(pen);
   painter.setRenderHint(QPainter::Antialiasing, false);
@@ -572,20 +569,12 @@ void TMainForm::GameMouseDown(Qt::MouseButton button, Qt::MouseButtons, int x, i
     TheBox->update();
     return;
   }
-  int sx = SelectedX, sy = SelectedY;
+  const TGridXY selected{SelectedX, SelectedY};
   SelectedX = -1;
   SelectedY = -1;
-  int dx = sx - gx, dy = sy - gy;
-  int direction = 0;
-  if (point.Owner != -2 && dx % 2 == 0 && dy % 2 == 0) {
-    if (std::abs(dx) + std::abs(dy) == 2) direction = dx != 0 ? dirHorizontal : dirVertical;
-    else if (std::abs(dx) == 2 && std::abs(dy) == 2) direction = dx * dy < 0 ? dirRising : dirFalling;
-  }
   bool played = false;
-  if (direction != 0) {
-    TMove move{(gx + sx) / 2, (gy + sy) / 2, direction, Game->Current};
-    RunEngine([&] { played = Game->MakeMove(move); });
-  }
+  if (const std::optional<TMove> move = Game->Field->LineBetween(selected, TGridXY{gx, gy}, Game->Current))
+    RunEngine([&] { played = Game->MakeMove(*move); });
   if (!played) RepaintBox();
 }
 

@@ -109,6 +109,7 @@ public:
   bool Thinking = false;
   uint8_t Mode = 0;  // 0 no board yet, 1 design mode, 2 play mode
   std::unique_ptr<TFieldRenderer> Renderer;
+  std::unique_ptr<TGame> OwnGame;  // the window's game; Game points at it
   int32_t SelectedX = -1;
   int32_t SelectedY = -1;
   int32_t ExtraWidth = 0;

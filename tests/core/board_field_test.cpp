@@ -3,12 +3,15 @@
 
 #include "board/Fields.h"
 #include "board/RasterField.h"
+#include "board/Tables.h"
 
 #include <gtest/gtest.h>
 
 #include "line_steps.h"
 
+#include <array>
 #include <climits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -422,3 +425,54 @@ TEST(FieldPropertyTest, RandomGamesKeepPossibleOwnersExact) {
     }
   }
 }
+
+namespace {
+
+// Two clicked grid points become the line between them, or nothing. The field is 7 x 5
+// grid points whose right-hand column is no grid point (no square beside it).
+TEST(LineBetween, TurnsTwoClickedPointsIntoALineOrNothing) {
+  const TField field(RasterOf({"........",
+                               ".#####..",
+                               ".#####..",
+                               ".#####..",
+                               ".#####..",
+                               "........"}));
+  ASSERT_EQ(field.PointAt(6, 0)->Owner, -2);
+  struct TCase {
+    TGridXY A, B;
+    std::optional<TMove> Line;
+  };
+  const TCase cases[] = {
+      {{0, 0}, {2, 0}, TMove{1, 0, dirHorizontal, 1}},
+      {{2, 0}, {0, 0}, TMove{1, 0, dirHorizontal, 1}},  // either order
+      {{3, 1}, {3, 3}, TMove{3, 2, dirVertical, 1}},
+      {{1, 3}, {3, 1}, TMove{2, 2, dirRising, 1}},
+      {{3, 1}, {1, 3}, TMove{2, 2, dirRising, 1}},
+      {{1, 1}, {3, 3}, TMove{2, 2, dirFalling, 1}},
+      {{5, 4}, {3, 2}, TMove{4, 3, dirFalling, 1}},
+      {{2, 2}, {2, 2}, std::nullopt},  // the same point twice
+      {{0, 0}, {1, 0}, std::nullopt},  // neighbours: one step only
+      {{0, 0}, {3, 0}, std::nullopt},  // odd offset
+      {{0, 0}, {1, 1}, std::nullopt},
+      {{0, 0}, {2, 1}, std::nullopt},  // knight moves
+      {{1, 1}, {2, 3}, std::nullopt},
+      {{0, 0}, {4, 0}, std::nullopt},  // too far
+      {{0, 0}, {2, 4}, std::nullopt},
+      {{4, 0}, {6, 0}, std::nullopt},   // an end on no grid point
+      {{-1, 0}, {1, 0}, std::nullopt},  // an end off the field
+      {{5, 3}, {5, 5}, std::nullopt},
+      {{0, 4}, {-2, 2}, std::nullopt},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "(" << c.A.X << ", " << c.A.Y << ") to (" << c.B.X << ", " << c.B.Y << ")");
+    const std::optional<TMove> line = field.LineBetween(c.A, c.B, 1);
+    ASSERT_EQ(line.has_value(), c.Line.has_value());
+    if (!line) continue;
+    EXPECT_EQ(Describe(*line), Describe(*c.Line));
+    // The line ends where it was clicked.
+    const std::array<TGridXY, 2> ends = LineEnds(*line);
+    EXPECT_TRUE((ends[0] == c.A && ends[1] == c.B) || (ends[0] == c.B && ends[1] == c.A));
+  }
+}
+
+}  // namespace

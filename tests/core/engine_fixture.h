@@ -159,24 +159,15 @@ inline TRaster RandomRaster(std::mt19937& rng, int32_t width, int32_t height, do
   return raster;
 }
 
-// Owns the global Game and the installed view for the length of one test.
+// Owns the installed Game and its view for the length of one test.
 class EngineTest : public ::testing::Test {
 protected:
   TGame game;
   TRecordingView view;
+  TGlobalGameScope installed{game, &view};
   std::mt19937 rng{20040129};
 
-  void SetUp() override {
-    Game = &game;
-    SetView(&view);
-    StopSearch = false;
-    RandSeed(20040129);
-  }
-  void TearDown() override {
-    SetView(nullptr);
-    Game = nullptr;
-    StopSearch = false;
-  }
+  void SetUp() override { game.Generator.Seed(20040129); }
 
   // Sets the board and the players as the new-game command does, then starts.
   void Start(const TRaster& raster, TSeat seat0 = HumanSeat, TSeat seat1 = HumanSeat) {

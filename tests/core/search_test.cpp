@@ -17,6 +17,10 @@ namespace Plain {
 constexpr int32_t ValueMax = 32767;
 constexpr int32_t ValueMin = -32768;
 
+// What the last search did: the nodes it entered and the value its root chose.
+int64_t Nodes = 0;
+int32_t RootValue = ValueMax;
+
 // The progress share of a node at ply d, and of each of its children.
 int32_t Share(int32_t depth) { return int32_t(std::pow(5.0, 5 - depth)); }
 int32_t ChildShare(int32_t depth) { return int32_t(std::pow(5.0, 4 - depth)); }
@@ -51,6 +55,7 @@ int32_t MaxNode(int32_t q, const TMove& move, int32_t depth);
 int32_t MaxNodeAB(int32_t q, const TMove& move, int32_t depth, int32_t alpha, int32_t beta);
 
 int32_t MinNode(int32_t q, const TMove& move, int32_t depth) {
+  ++Nodes;
   Game->PushState();
   int32_t value = ValueMax, n = 0;
   if (PlayLine(move)) {
@@ -80,6 +85,7 @@ int32_t MinNode(int32_t q, const TMove& move, int32_t depth) {
 }
 
 int32_t MaxNode(int32_t q, const TMove& move, int32_t depth) {
+  ++Nodes;
   Game->PushState();
   int32_t value = ValueMin, n = 0;
   if (PlayLine(move)) {
@@ -109,6 +115,7 @@ int32_t MaxNode(int32_t q, const TMove& move, int32_t depth) {
 }
 
 int32_t MinNodeAB(int32_t q, const TMove& move, int32_t depth, int32_t alpha, int32_t beta) {
+  ++Nodes;
   Game->PushState();
   int32_t value = ValueMax, n = 0;
   if (PlayLine(move)) {
@@ -144,6 +151,7 @@ int32_t MinNodeAB(int32_t q, const TMove& move, int32_t depth, int32_t alpha, in
 }
 
 int32_t MaxNodeAB(int32_t q, const TMove& move, int32_t depth, int32_t alpha, int32_t beta) {
+  ++Nodes;
   Game->PushState();
   int32_t value = ValueMin, n = 0;
   if (PlayLine(move)) {
@@ -179,6 +187,7 @@ int32_t MaxNodeAB(int32_t q, const TMove& move, int32_t depth, int32_t alpha, in
 }
 
 void ChooseByLookAhead(const TPlayer& player, TMove& move, bool alphaBeta) {
+  Nodes = 0;
   StopSearch = false;
   View().BeginThinking();
   TCandidateList list;
@@ -197,6 +206,7 @@ void ChooseByLookAhead(const TPlayer& player, TMove& move, bool alphaBeta) {
     Game->PopState();
     if (StopSearch) break;
   }
+  RootValue = best;
   View().HideProgress();
   View().EndThinking();
 }
@@ -322,6 +332,30 @@ TEST_P(SearchOnBoard, BothStrengthsChooseAsThePlainSearchAndRestoreTheGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, SearchOnBoard, testing::Range(0, 4));
+
+// The search reports what it found and did, as the plain search counts it.
+TEST_F(SearchTest, TheSearchReportsItsLineValueNodesAndProgress) {
+  Start(TRaster(9, 10));
+  for (int32_t moves : {0, 7, 20}) {
+    PlayRandomLines(moves - game.HistoryIndex);
+    SCOPED_TRACE(testing::Message() << "after " << game.HistoryIndex << " lines");
+    for (bool pruning : {false, true}) {
+      const std::vector<uint8_t> history = game.History;
+      view.Clear();
+      TSearchContext context(game);
+      const TSearchResult result = LookAhead(context, *game.Players[game.Current], pruning);
+      const int64_t progress = view.Progress;
+      game.History = history;
+      const TSearchRun plain = Search(pruning ? PlainAlphaBeta : PlainMiniMax);
+      EXPECT_TRUE(result.Found);
+      EXPECT_EQ(result.Line, plain.Move);
+      EXPECT_EQ(result.Value, Plain::RootValue);
+      EXPECT_EQ(result.Nodes, Plain::Nodes);
+      EXPECT_EQ(result.ProgressUnits, progress);
+      EXPECT_EQ(result.ProgressUnits, plain.Progress);
+    }
+  }
+}
 
 // Lines drawn on the real field behind the players' backs: their bookkeeping still
 // offers lines that the field refuses, at every ply, and such nodes count as the plain

@@ -7,7 +7,6 @@
 #include "Json.h"
 #include "Lines.h"
 #include "Position.h"
-#include "SearchCounter.h"
 #include "game/Game.h"
 #include "game/Globals.h"
 
@@ -29,10 +28,6 @@ const char* const AnalyseHelp =
 
 namespace {
 
-// The look-ahead's starting value of a minimum, which the root keeps without candidates.
-constexpr int32_t NoValue = 32767;
-constexpr int32_t ValueFloor = -32768;
-
 struct TGreedyResult {
   TGreedyResult(int strength, const char* name) : Strength(strength), Name(name) {}
 
@@ -52,11 +47,11 @@ struct TGreedyResult {
   }
 };
 
-struct TSearchResult {
+struct TSearchReport {
   int Strength;
   const char* Name;
   TMove Line{0, 0, 0, 0};  // all zero when the player has no candidate
-  int32_t Value = NoValue;
+  int32_t Value = ValueMax;
   int64_t Nodes = 0;
   int64_t ProgressUnits = 0;
   double Seconds = 0;
@@ -66,64 +61,27 @@ struct TAnalysis {
   int32_t ToMove;
   std::vector<TGreedyResult> Greedy;
   TCandidateList Candidates;
-  std::vector<TSearchResult> Searches;
+  std::vector<TSearchReport> Searches;
 };
 
 // Scores every open line the way strengths 1, 2 and 3 do.
 std::vector<TGreedyResult> ScoreGreedy(TPlayer& player) {
-  TPlayer& opponent = *Game->Players[player.Id ^ 1];
   std::vector<TGreedyResult> results{{1, "defensive"}, {2, "offensive"}, {3, "balanced"}};
-  for (const TMove& line : OpenLines(player.Id)) {
-    const int32_t territory = player.TerritoryGain(line);
-    const int32_t struck = opponent.RegisterMove(line, false);
-    results[0].Offer(line, territory);
-    results[1].Offer(line, struck);
-    results[2].Offer(line, 4 * territory + struck);
-  }
+  for (const TMove& line : OpenLines(player.Id))
+    for (TGreedyResult& result : results) result.Offer(line, player.GreedyScore(*Game, result.Strength, line));
   return results;
 }
 
-// The root's best value, found the way the root finds it: each candidate in list order
-// on its own history entry, alpha-beta bounded by the best value so far. The search
-// returns only its line, so the value is worked out again here; the line found on the
-// way must be the one the search chose.
-int32_t RootValue(TPlayer& player, bool alphaBeta, const TMove& chosen) {
-  TCandidateList list;
-  player.TopCandidates(list);
-  const int32_t opponent = player.Id ^ 1;
-  int32_t best = NoValue;
-  TMove bestLine{0, 0, 0, 0};
-  StopSearch = false;
-  for (int32_t i = 0; i < list.Count; ++i) {
-    const TMove& candidate = list.Items[i].Move;
-    Game->PushState();
-    const int32_t value = alphaBeta ? MinValueAB(opponent, candidate, 1, ValueFloor, best)
-                                    : MinValue(opponent, candidate, 1);
-    if (value < best) {
-      best = value;
-      bestLine = candidate;
-    }
-    Game->PopState();
-  }
-  if (!(bestLine == chosen))
-    throw TCliFailure("the search chose " + FormatLine(chosen) + " but its root prefers " + FormatLine(bestLine));
-  return best;
-}
-
-TSearchResult RunSearch(TPlayer& player, int strength, const char* name) {
-  TSearchResult result{strength, name};
-  TSearchCounter counter;
-  SetView(&counter);
+TSearchReport RunSearch(TPlayer& player, int strength, const char* name) {
+  TSearchReport result{strength, name};
+  TSearchContext context(*Game);
   const auto start = std::chrono::steady_clock::now();
-  if (strength == 4)
-    player.MiniMaxMove(result.Line);
-  else
-    player.AlphaBetaMove(result.Line);
+  const TSearchResult found = LookAhead(context, player, strength == 5);
   result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  SetView(nullptr);
-  result.Nodes = counter.Nodes();
-  result.ProgressUnits = counter.ProgressUnits();
-  result.Value = RootValue(player, strength == 5, result.Line);
+  if (found.Found) result.Line = found.Line;
+  result.Value = found.Value;
+  result.Nodes = found.Nodes;
+  result.ProgressUnits = found.ProgressUnits;
   return result;
 }
 
@@ -159,11 +117,10 @@ std::string TextReport(const TAnalysis& analysis) {
             (greedy.Lines.size() == 1 ? " line:" : " lines:") + LineList(greedy.Lines) + "\n";
   }
   text += "Top candidates:";
-  for (int32_t i = 0; i < analysis.Candidates.Count; ++i)
-    text += " " + FormatLine(analysis.Candidates.Items[i].Move) + " (" +
-            std::to_string(analysis.Candidates.Items[i].Score) + ")";
+  for (const TCandidate& candidate : analysis.Candidates.Candidates())
+    text += " " + FormatLine(candidate.Move) + " (" + std::to_string(candidate.Score) + ")";
   text += analysis.Candidates.Count == 0 ? " none\n" : "\n";
-  for (const TSearchResult& search : analysis.Searches) {
+  for (const TSearchReport& search : analysis.Searches) {
     char figures[160];
     std::snprintf(figures, sizeof figures, "%lld nodes, %lld progress units, %.3f s", (long long)search.Nodes,
                   (long long)search.ProgressUnits, search.Seconds);
@@ -185,7 +142,7 @@ TJson GreedyJson(const TGreedyResult& greedy) {
       .Set("lines", lines);
 }
 
-TJson SearchJson(const TSearchResult& search) {
+TJson SearchJson(const TSearchReport& search) {
   const bool found = search.Line.Direction != 0;
   return TJson::Object()
       .Set("strength", search.Strength)
@@ -201,12 +158,10 @@ TJson JsonReport(const TAnalysis& analysis) {
   TJson greedy = TJson::Array();
   for (const TGreedyResult& result : analysis.Greedy) greedy.Push(GreedyJson(result));
   TJson candidates = TJson::Array();
-  for (int32_t i = 0; i < analysis.Candidates.Count; ++i)
-    candidates.Push(TJson::Object()
-                        .Set("score", analysis.Candidates.Items[i].Score)
-                        .Set("line", LineJson(analysis.Candidates.Items[i].Move)));
+  for (const TCandidate& candidate : analysis.Candidates.Candidates())
+    candidates.Push(TJson::Object().Set("score", candidate.Score).Set("line", LineJson(candidate.Move)));
   TJson searches = TJson::Array();
-  for (const TSearchResult& result : analysis.Searches) searches.Push(SearchJson(result));
+  for (const TSearchReport& result : analysis.Searches) searches.Push(SearchJson(result));
   return TJson::Object()
       .Set("to_move", analysis.ToMove)
       .Set("remaining_moves", TJson::Array().Push(Game->Players[0]->RemainingMoves).Push(Game->Players[1]->RemainingMoves))

@@ -59,12 +59,12 @@ TGameResult PlayMatchGame(const TRaster& raster, const int32_t strengths[2], uin
   game->Raster = std::make_unique<TRaster>(raster);
   game->Players[0] = std::make_unique<TPlayer>(0, raster, "Spieler 1", false, strengths[0]);
   game->Players[1] = std::make_unique<TPlayer>(1, raster, "Spieler 2", false, strengths[1]);
-  Game = game.get();
-  RandSeed(seed);
-  SetView(&timer);
-  Game->StartGame();
-  SetView(nullptr);
-  Game = nullptr;
+  game->Generator.Seed(seed);
+  {
+    // The timer reads the player to move through Game.
+    TGlobalGameScope installed(*game, &timer);
+    game->StartGame();
+  }
   if (!timer.Finished())
     throw TCliFailure("game " + std::to_string(index) + " stopped before its end: a computer's move was refused");
   return result;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <regex>
 #include <unistd.h>
 
@@ -129,9 +130,18 @@ std::vector<TMove> ParseMoves(const std::string& text) {
   return moves;
 }
 
+namespace {
+
+// The game of the running subcommand and its installation as Game.
+std::unique_ptr<TGame> CommandGame;
+std::unique_ptr<TGlobalGameScope> CommandGameInstalled;
+
+}  // namespace
+
 void SetUpGame(const TRaster& raster, const std::vector<TMove>& moves) {
   FreeGame();
-  Game = new TGame();
+  CommandGame = std::make_unique<TGame>();
+  CommandGameInstalled = std::make_unique<TGlobalGameScope>(*CommandGame);
   Game->Raster = std::make_unique<TRaster>(raster);
   // Without players StartGame makes two humans, so no computer moves in between.
   Game->StartGame();
@@ -147,6 +157,6 @@ void SetUpGame(const TRaster& raster, const std::vector<TMove>& moves) {
 }
 
 void FreeGame() {
-  delete Game;
-  Game = nullptr;
+  CommandGameInstalled.reset();
+  CommandGame.reset();
 }

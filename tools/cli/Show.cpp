@@ -82,9 +82,7 @@ void DrawSegment(int j1, int i1, int j2, int i2, TCanvas& canvas) {
 
 // A line runs from its centre to each of its two end points, as the line table gives them.
 void DrawLine(int x, int y, int32_t direction, TCanvas& canvas) {
-  const TNeighbourBlock& block = LineNeighbours[direction];
-  for (int e = 1; e <= 2; ++e)
-    DrawSegment(x, y, x + block.Entries[e].DX, y + block.Entries[e].DY, canvas);
+  for (const TGridXY& end : LineEnds(TMove{x, y, direction, 0})) DrawSegment(x, y, end.X, end.Y, canvas);
 }
 
 void DrawLinesAndPoints(const TField& field, TCanvas& canvas) {
