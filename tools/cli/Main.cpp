@@ -10,6 +10,7 @@
 #include "Args.h"
 #include "Match.h"
 #include "Show.h"
+#include "game/Globals.h"
 #ifdef VEXA_CLI_WITH_RENDER
 #include "RenderCommand.h"
 #endif
@@ -29,7 +30,17 @@ const char* const ToolHelp =
     "file. MOVES lists lines as X,Y,D separated by blanks or ';', D one of h (horizontal),\n"
     "v (vertical), r (rising), f (falling), named by their centre grid point; the players\n"
     "alternate, player 0 first. 'vexa-cli COMMAND --help' describes each command.\n"
-    "Exit codes: 0 done, 1 failure, 2 bad input (the reason is on stderr).\n";
+    "Exit codes: 0 done, 1 failure, 2 bad input (the reason is on stderr).\n"
+    "\n"
+    "Options:\n"
+    "  --help       print this help and exit\n"
+    "  --version    print the version and the build id and exit\n"
+    "\n"
+    "Boards:\n"
+    "Example board files are installed in " VEXA_BOARDS_DIR ". The game lists the\n"
+    "boards in the folder Fields under its working directory; to play one, copy it there:\n"
+    "  mkdir -p Fields && cp " VEXA_BOARDS_DIR "/Ring.VEXA Fields/\n"
+    "  vexa-cli show Fields/Ring.VEXA\n";
 
 int Dispatch(const std::string& command, const std::vector<std::string>& args) {
   if (command == "show") return RunShow(args);
@@ -42,6 +53,10 @@ int Dispatch(const std::string& command, const std::vector<std::string>& args) {
 #endif
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(ToolHelp, stdout);
+    return ExitOk;
+  }
+  if (command == "--version") {
+    std::printf("vexa-cli %s\nBuild %s\n", VEXA_VERSION, BuildId);
     return ExitOk;
   }
   throw TCliError("unknown command '" + command + "'; see vexa-cli --help");
