@@ -8,6 +8,7 @@
 
 namespace {
 
+// %s is the folder of the installed example boards.
 const char* const Help =
     "Usage: vexa [OPTION]...\n"
     "Starts VEXA, the two-player strategy game of short lines on a board of squares.\n"
@@ -23,15 +24,15 @@ const char* const Help =
     "Boards:\n"
     "The game lists and loads the boards in the folder Fields under the current working\n"
     "directory, one file NAME.VEXA each. Example boards are installed in\n"
-    VEXA_BOARDS_DIR "; to play one, copy it there:\n"
-    "  mkdir -p Fields && cp " VEXA_BOARDS_DIR "/Ring.VEXA Fields/\n";
+    "%s; to play one, copy it there:\n"
+    "  mkdir -p Fields && cp %s/Ring.VEXA Fields/\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(Help, stdout);
+      std::printf(Help, VEXA_BOARDS_DIR, VEXA_BOARDS_DIR);
       return 0;
     }
     if (std::strcmp(argv[i], "--version") == 0) {

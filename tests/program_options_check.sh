@@ -26,4 +26,5 @@ check --help
 for option in --help --version; do
   grep -q -- "^ *$option " <<<"$out" || fail "--help does not list $option"
 done
+grep -q " /.*/share/vexa/boards" <<<"$out" || fail "--help does not name the folder of the example boards"
 echo "$name: --version and --help fine"

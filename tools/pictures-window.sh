@@ -3,11 +3,18 @@
 # player 1 human and player 2 the computer, clicks a few lines and takes the picture.
 set -euo pipefail
 openbox >/dev/null 2>&1 &
+sleep 1
 cd "$VEXA_WORK"
 "$VEXA_BINARY" >/dev/null 2>&1 &
 game=$!
 trap 'kill "$game" 2>/dev/null || true' EXIT
-window="$(xdotool search --sync --onlyvisible --name '^VEXA$' | head -n 1)"
+window=""
+for _ in $(seq 100); do  # up to 20 s for the main window to appear
+  window="$(xdotool search --onlyvisible --name '^VEXA$' 2>/dev/null | head -n 1 || true)"
+  [ -n "$window" ] && break
+  sleep 0.2
+done
+[ -n "$window" ] || { echo "pictures: the game window did not appear" >&2; exit 1; }
 xdotool windowactivate --sync "$window"
 sleep 0.5
 xdotool key n           # "Neues Spiel"
@@ -17,11 +24,13 @@ sleep 1
 for _ in $(seq 12); do xdotool key 0; done  # zoom in to 36 pixels a cell
 sleep 1
 
-# The board's origin on the screen: the top left corner of the grey squares.
+# The board's origin on the screen, from the bottom right corner of the grey squares
+# (the tool bar's icon has that grey too, so the top left corner could be the icon's).
 import -window root "$VEXA_WORK/screen.png"
-read -r left top < <(convert "$VEXA_WORK/screen.png" -alpha off -fill black +opaque 'rgb(120,128,136)' \
-  -trim -format '%X %Y\n' info: | tr -d '+')
-cell=36
+cell=36 cells=12  # the Ring board is 12 x 12 cells
+read -r width height left top < <(convert "$VEXA_WORK/screen.png" -alpha off -fill black \
+  +opaque 'rgb(120,128,136)' -trim -format '%w %h %X %Y\n' info: | tr -d '+')
+left=$((left + width - cells * cell)) top=$((top + height - cells * cell))
 click() {  # grid x, grid y: grid point (x, y) sits at (x + 1, y + 1) cells from the origin
   xdotool mousemove $((left + (${1} + 1) * cell)) $((top + (${2} + 1) * cell)) click 1
   sleep 0.3

@@ -36,11 +36,19 @@ const char* const ToolHelp =
     "  --help       print this help and exit\n"
     "  --version    print the version and the build id and exit\n"
     "\n"
-    "Boards:\n"
-    "Example board files are installed in " VEXA_BOARDS_DIR ". The game lists the\n"
+    "Boards:\n";
+
+// The installed example boards; %s is their folder.
+const char* const BoardsHelp =
+    "Example board files are installed in %s. The game lists the\n"
     "boards in the folder Fields under its working directory; to play one, copy it there:\n"
-    "  mkdir -p Fields && cp " VEXA_BOARDS_DIR "/Ring.VEXA Fields/\n"
+    "  mkdir -p Fields && cp %s/Ring.VEXA Fields/\n"
     "  vexa-cli show Fields/Ring.VEXA\n";
+
+void PrintHelp(FILE* out) {
+  std::fputs(ToolHelp, out);
+  std::fprintf(out, BoardsHelp, VEXA_BOARDS_DIR, VEXA_BOARDS_DIR);
+}
 
 int Dispatch(const std::string& command, const std::vector<std::string>& args) {
   if (command == "show") return RunShow(args);
@@ -52,7 +60,7 @@ int Dispatch(const std::string& command, const std::vector<std::string>& args) {
   if (command == "render") throw TCliFailure("this build has no renderer (built without the Qt front end)");
 #endif
   if (command == "--help" || command == "-h" || command == "help") {
-    std::fputs(ToolHelp, stdout);
+    PrintHelp(stdout);
     return ExitOk;
   }
   if (command == "--version") {
@@ -66,7 +74,7 @@ int Dispatch(const std::string& command, const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fputs(ToolHelp, stderr);
+    PrintHelp(stderr);
     return ExitBadInput;
   }
   try {
