@@ -24,9 +24,20 @@ vexa_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# What the game and its tests need to build.
-VEXA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev)
+# What the game needs to build (tools/play, tools/package).
+VEXA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libgl-dev)
+
+# What the tests and benchmarks need besides (tools/test).
+VEXA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
+
+# What the manual pages, the install check and the Debian package need.
+VEXA_PACKAGE_PACKAGES=(help2man desktop-file-utils appstream dpkg-dev file)
+
+# What tools/format needs.
+VEXA_FORMAT_PACKAGES=(clang-format-14)
+
+# What tools/pictures needs for the README's pictures.
+VEXA_PICTURE_PACKAGES=(xvfb xauth xdotool imagemagick openbox)
 
 # What the board-file fuzzer (tools/fuzz/run) needs: clang with libFuzzer.
 VEXA_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)

@@ -99,4 +99,4 @@ INSTANTIATE_TEST_SUITE_P(Positions, SearchCounterTest,
                                            TPosition{"SmallBoard", "5x5", "1,1,h"},
                                            TPosition{"MidGame", "6x6", "2,2,r 0,1,v 3,3,h 1,0,h"},
                                            TPosition{"WideBoard", "7x5", "1,1,f 4,2,h 2,1,v 4,1,h"}),
-                         [](const ::testing::TestParamInfo<TPosition>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<TPosition>& test) { return std::string(test.param.Name); });

@@ -441,9 +441,9 @@ TEST_P(StrengthPairing, PlaysToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(AllStrengths, StrengthPairing,
                          testing::Combine(testing::Range(0, 6), testing::Range(0, 6)),
-                         [](const testing::TestParamInfo<std::tuple<int32_t, int32_t>>& info) {
-                           return "Strength" + std::to_string(std::get<0>(info.param)) + "Against" +
-                                  std::to_string(std::get<1>(info.param));
+                         [](const testing::TestParamInfo<std::tuple<int32_t, int32_t>>& pairing) {
+                           return "Strength" + std::to_string(std::get<0>(pairing.param)) + "Against" +
+                                  std::to_string(std::get<1>(pairing.param));
                          });
 
 }  // namespace

@@ -63,10 +63,10 @@ private:
   void Poll() {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || !modal->isVisible()) return;
-    if (auto* dialog = qobject_cast<TNewGameForm*>(modal); dialog && OnNewGame) {
-      OnNewGame(*dialog);
-    } else if (auto* dialog = qobject_cast<TRasterSaveForm*>(modal); dialog && OnSave) {
-      OnSave(*dialog);
+    if (auto* newGame = qobject_cast<TNewGameForm*>(modal); newGame && OnNewGame) {
+      OnNewGame(*newGame);
+    } else if (auto* save = qobject_cast<TRasterSaveForm*>(modal); save && OnSave) {
+      OnSave(*save);
     } else if (auto* box = qobject_cast<QMessageBox*>(modal); box && OnMessage) {
       OnMessage(*box);
     } else {

@@ -11,6 +11,7 @@
 #include "Match.h"
 #include "Output.h"
 #include "Show.h"
+#include "game/Globals.h"
 #ifdef VEXA_CLI_WITH_RENDER
 #include "RenderCommand.h"
 #endif
@@ -27,13 +28,31 @@ const char* const ToolHelp =
     "  render BOARD [--moves MOVES] -o FILE.png    the position as a picture\n"
     "\n"
     "BOARD is WxH (1 to 50 each) for a new board of that size, or the path of a board\n"
-    "file of at most 50x50 cells. MOVES lists lines as X,Y,D separated by blanks or ';', D one of h (horizontal),\n"
-    "v (vertical), r (rising), f (falling), named by their centre grid point; the players\n"
-    "alternate, player 0 first. 'vexa-cli COMMAND --help' describes each command.\n"
+    "file of at most 50x50 cells. MOVES lists lines as X,Y,D separated by blanks or ';',\n"
+    "D one of h (horizontal), v (vertical), r (rising), f (falling), named by their centre\n"
+    "grid point; the players alternate, player 0 first. 'vexa-cli COMMAND --help' describes each command.\n"
     "MOVES may also come from a file (--moves-file FILE) or standard input (--moves -).\n"
     "Exit codes: 0 done; 1 failure, including output that could not be written to\n"
     "standard output; 2 bad input, including a file that could not be read or written.\n"
-    "The reason is one line on stderr.\n";
+    "The reason is one line on stderr.\n"
+    "\n"
+    "Options:\n"
+    "  --help       print this help and exit\n"
+    "  --version    print the version and the build id and exit\n"
+    "\n"
+    "Boards:\n";
+
+// The installed example boards; %s is their folder.
+const char* const BoardsHelp =
+    "Example board files are installed in %s. The game lists the\n"
+    "boards in the folder Fields under its working directory; to play one, copy it there:\n"
+    "  mkdir -p Fields && cp %s/Ring.VEXA Fields/\n"
+    "  vexa-cli show Fields/Ring.VEXA\n";
+
+void PrintHelp(FILE* out) {
+  std::fputs(ToolHelp, out);
+  std::fprintf(out, BoardsHelp, VEXA_BOARDS_DIR, VEXA_BOARDS_DIR);
+}
 
 int Dispatch(const std::string& command, const std::vector<std::string>& args) {
   if (command == "show") return RunShow(args);
@@ -45,7 +64,11 @@ int Dispatch(const std::string& command, const std::vector<std::string>& args) {
   if (command == "render") throw TCliFailure("this build has no renderer (built without the Qt front end)");
 #endif
   if (command == "--help" || command == "-h" || command == "help") {
-    std::fputs(ToolHelp, stdout);
+    PrintHelp(stdout);
+    return ExitOk;
+  }
+  if (command == "--version") {
+    std::printf("vexa-cli %s\nBuild %s\n", VEXA_VERSION, BuildId);
     return ExitOk;
   }
   throw TCliError("unknown command '" + command + "'; see vexa-cli --help");
@@ -59,7 +82,7 @@ int Report(const std::exception& error, int code) {
 
 int Run(int argc, char** argv) {
   if (argc < 2) {
-    std::fputs(ToolHelp, stderr);
+    PrintHelp(stderr);
     return ExitBadInput;
   }
   try {
