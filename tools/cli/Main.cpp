@@ -10,6 +10,7 @@
 #include "Args.h"
 #include "Match.h"
 #include "Show.h"
+#include "Solve.h"
 #ifdef VEXA_CLI_WITH_RENDER
 #include "RenderCommand.h"
 #endif
@@ -24,6 +25,7 @@ const char* const ToolHelp =
     "  analyse BOARD [--moves MOVES] [--json]      what each computer strength makes of it\n"
     "  match BOARD --first S --second S [...]      many games between two strengths\n"
     "  render BOARD [--moves MOVES] -o FILE.png    the position as a picture\n"
+    "  solve BOARD [--moves MOVES] [--all] [...]   who wins with perfect play\n"
     "\n"
     "BOARD is WxH (1 to 50 each) for a new board of that size, or the path of a board\n"
     "file. MOVES lists lines as X,Y,D separated by blanks or ';', D one of h (horizontal),\n"
@@ -35,6 +37,7 @@ int Dispatch(const std::string& command, const std::vector<std::string>& args) {
   if (command == "show") return RunShow(args);
   if (command == "analyse") return RunAnalyse(args);
   if (command == "match") return RunMatch(args);
+  if (command == "solve") return RunSolve(args);
 #ifdef VEXA_CLI_WITH_RENDER
   if (command == "render") return RunRender(args);
 #else

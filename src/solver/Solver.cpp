@@ -1,0 +1,178 @@
+#include "solver/Solver.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "board/RasterField.h"
+#include "players/Player.h"
+#include "solver/LineTables.h"
+#include "solver/Search.h"
+#include "solver/Symmetries.h"
+#include "solver/TranspositionTable.h"
+
+// How the threads share a solve. The first lines of the player to move are put in the
+// search's order and handed out one at a time; each thread proves the position after its
+// line to the end, all of them through the one transposition table. A result in the table
+// is a proven fact about a position, whichever thread found it, so no result depends on
+// how the lines were shared. Without AllWinningLines the answer is the first line in the
+// order that wins: a thread stops working on a line once an earlier one is known to win,
+// never on an earlier one, so by the end every line before the answer is proven to lose,
+// with one thread or with many.
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+struct TRootWork {
+  TRootWork(const TLineTables& tables, const TSymmetries& symmetries, TTranspositionTable& table)
+      : Tables(tables), Symmetries(symmetries), Table(table) {}
+
+  const TLineTables& Tables;
+  const TSymmetries& Symmetries;
+  TTranspositionTable& Table;
+  TSolvePosition Root;
+  bool AllLines = false;
+  std::vector<int32_t> Lines;     // the first lines, in the search's order (rank)
+  std::vector<TProof> Outcomes;   // by rank, for the player to move; Stopped: undecided
+  std::atomic<int32_t> NextRank{0};
+  std::atomic<int32_t> FirstWinningRank{INT32_MAX};
+  std::atomic<int32_t> Decided{0};
+  std::atomic<bool> Stop{false};
+  std::mutex DoneLock;
+  std::condition_variable DoneSignal;
+  int32_t ThreadsDone = 0;
+};
+
+void NoteWinningRank(std::atomic<int32_t>& first, int32_t rank) {
+  int32_t seen = first.load();
+  while (rank < seen && !first.compare_exchange_weak(seen, rank)) {
+  }
+}
+
+void ProveFirstLines(TRootWork& work, TSearch& search) {
+  const int32_t count = int32_t(work.Lines.size());
+  for (;;) {
+    const int32_t rank = work.NextRank.fetch_add(1);
+    if (rank >= count) break;
+    if (!work.AllLines && work.FirstWinningRank.load() < rank) break;
+    const int32_t line = work.Lines[size_t(rank)];
+    const TSolvePosition next{work.Root.Other - work.Tables.OtherStruck(line),
+                              work.Root.Mover - work.Tables.OwnStruck(line), 0};
+    const TStopRule rule{&work.Stop, work.AllLines ? nullptr : &work.FirstWinningRank, rank};
+    const TProof reply = search.Prove(next, rule);
+    const TProof outcome = reply == TProof::Loss ? TProof::Win : reply == TProof::Win ? TProof::Loss : TProof::Stopped;
+    work.Outcomes[size_t(rank)] = outcome;
+    if (outcome != TProof::Stopped) ++work.Decided;
+    if (outcome == TProof::Win) NoteWinningRank(work.FirstWinningRank, rank);
+  }
+  std::lock_guard<std::mutex> lock(work.DoneLock);
+  ++work.ThreadsDone;
+  work.DoneSignal.notify_all();
+}
+
+double SecondsSince(TClock::time_point start) {
+  return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+// Waits for the threads, stopping them at the time limit and reporting progress.
+void Watch(TRootWork& work, const std::vector<std::unique_ptr<TSearch>>& searches, const TSolveOptions& options,
+           TClock::time_point start) {
+  std::unique_lock<std::mutex> lock(work.DoneLock);
+  const int32_t threads = int32_t(searches.size());
+  while (!work.DoneSignal.wait_for(lock, std::chrono::milliseconds(250),
+                                   [&] { return work.ThreadsDone == threads; })) {
+    const double seconds = SecondsSince(start);
+    if (options.SecondsLimit > 0 && seconds >= options.SecondsLimit) work.Stop = true;
+    if (!options.OnProgress) continue;
+    TSolveProgress progress;
+    for (const auto& search : searches) progress.Nodes += search->NodesShown.load(std::memory_order_relaxed);
+    progress.FirstLinesDecided = work.Decided.load();
+    progress.FirstLines = int32_t(work.Lines.size());
+    progress.Seconds = seconds;
+    options.OnProgress(progress);
+  }
+}
+
+void RunThreads(TRootWork& work, std::vector<std::unique_ptr<TSearch>>& searches, const TSolveOptions& options,
+                TClock::time_point start) {
+  std::vector<std::thread> threads;
+  for (auto& search : searches) threads.emplace_back(ProveFirstLines, std::ref(work), std::ref(*search));
+  Watch(work, searches, options, start);
+  for (std::thread& thread : threads) thread.join();
+}
+
+// The answer from the outcomes of the first lines, in the search's order.
+void Conclude(const TRootWork& work, const TLineTables& tables, int32_t moverId, TSolveReport& report) {
+  report.FirstLines = int32_t(work.Lines.size());
+  bool allDecided = true;
+  int32_t firstWin = -1;
+  bool lossesBeforeFirstWin = true;
+  std::vector<int32_t> winning;
+  for (size_t rank = 0; rank < work.Outcomes.size(); ++rank) {
+    const TProof outcome = work.Outcomes[rank];
+    if (outcome == TProof::Loss) ++report.FirstLinesLosing;
+    if (outcome == TProof::Stopped) {
+      allDecided = false;
+      if (firstWin < 0) lossesBeforeFirstWin = false;
+    }
+    if (outcome == TProof::Win) {
+      ++report.FirstLinesWinning;
+      winning.push_back(work.Lines[rank]);
+      if (firstWin < 0) firstWin = work.Lines[rank];
+    }
+  }
+  auto asMove = [&](int32_t line) {
+    TMove move = tables.Line(line);
+    move.Player = moverId;
+    return move;
+  };
+  if (work.AllLines) {
+    std::sort(winning.begin(), winning.end());
+    for (int32_t line : winning) report.WinningLines.push_back(asMove(line));
+    if (!allDecided) return;
+  } else if (firstWin >= 0 && !lossesBeforeFirstWin) {
+    return;
+  } else if (firstWin < 0 && !allDecided) {
+    return;
+  }
+  report.Result = firstWin >= 0 ? TSolveResult::Win : TSolveResult::Loss;
+  if (firstWin >= 0) report.Line = asMove(firstWin);
+}
+
+}  // namespace
+
+TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TPlayer& other,
+                           const TSolveOptions& options) {
+  const TClock::time_point start = TClock::now();
+  const TLineTables tables(raster, mover.RemainingField, other.RemainingField);
+  const TSymmetries symmetries(tables);
+  TTranspositionTable table(options.TableBytes);
+  TRootWork work(tables, symmetries, table);
+  work.Root = TSolvePosition{tables.OpenIn(mover.RemainingField), tables.OpenIn(other.RemainingField), 0};
+  work.AllLines = options.AllWinningLines;
+  work.Lines.resize(size_t(work.Root.Mover.Count()));
+  work.Lines.resize(size_t(OrderLines(tables, work.Root, work.Lines.data())));
+  work.Outcomes.assign(work.Lines.size(), TProof::Stopped);
+
+  std::vector<std::unique_ptr<TSearch>> searches;
+  const int32_t threads = std::max(1, std::min(options.Threads, std::max<int32_t>(1, int32_t(work.Lines.size()))));
+  for (int32_t i = 0; i < threads; ++i) searches.push_back(std::make_unique<TSearch>(tables, symmetries, table));
+  if (!work.Lines.empty()) RunThreads(work, searches, options, start);
+
+  TSolveReport report;
+  report.Symmetries = symmetries.Count();
+  report.Nodes = 1;  // the position itself
+  for (const auto& search : searches) {
+    report.Nodes += search->Nodes;
+    report.TableHits += search->TableHits;
+  }
+  Conclude(work, tables, mover.Id, report);
+  report.Seconds = SecondsSince(start);
+  return report;
+}
