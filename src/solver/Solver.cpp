@@ -59,7 +59,7 @@ void ProveFirstLines(TRootWork& work, TSearch& search) {
   const int32_t count = int32_t(work.Lines.size());
   for (;;) {
     const int32_t rank = work.NextRank.fetch_add(1);
-    if (rank >= count) break;
+    if (rank >= count || work.Stop.load()) break;
     if (!work.AllLines && work.FirstWinningRank.load() < rank) break;
     const int32_t line = work.Lines[size_t(rank)];
     const TSolvePosition next{work.Root.Other - work.Tables.OtherStruck(line),
@@ -85,8 +85,11 @@ void Watch(TRootWork& work, const std::vector<std::unique_ptr<TSearch>>& searche
            TClock::time_point start) {
   std::unique_lock<std::mutex> lock(work.DoneLock);
   const int32_t threads = int32_t(searches.size());
-  while (!work.DoneSignal.wait_for(lock, std::chrono::milliseconds(250),
-                                   [&] { return work.ThreadsDone == threads; })) {
+  // A short time limit is kept to within a few milliseconds, a long one to a quarter second.
+  auto interval = std::chrono::milliseconds(250);
+  if (options.SecondsLimit > 0 && options.SecondsLimit < 2.5)
+    interval = std::chrono::milliseconds(std::max(1, int(options.SecondsLimit * 100)));
+  while (!work.DoneSignal.wait_for(lock, interval, [&] { return work.ThreadsDone == threads; })) {
     const double seconds = SecondsSince(start);
     if (options.SecondsLimit > 0 && seconds >= options.SecondsLimit) work.Stop = true;
     if (!options.OnProgress) continue;
