@@ -106,7 +106,7 @@ const char* ResultName(TSolveResult result) {
 
 std::string TextReport(int32_t toMove, const TSolveReport& report, bool all) {
   std::string text = "Player to move: " + std::to_string(toMove) + " (" + std::to_string(report.FirstLines) +
-                     " open lines)\n";
+                     (report.FirstLines == 1 ? " open line)\n" : " open lines)\n");
   text += "Result: " + std::string(ResultName(report.Result));
   if (report.Result == TSolveResult::Unknown)
     text += " (time limit reached; proven so far: " + std::to_string(report.FirstLinesLosing) + " of " +
