@@ -34,7 +34,10 @@ TLineSet TSearch::Untouchable(const TLineSet& lines, const TLineSet& threats) co
 }
 
 // Takes out the one-player regions and tries the bounds below; Stopped when the
-// position needs a search. Every line of a one-player region is untouchable, so with no
+// position needs a search. With outlook it also rates the position for the mover when
+// the bounds leave it open: his longest run and sure moves against the other's, spare
+// moves counting for both kinds; the search tries the lines that leave the other the
+// worst outlook first. Every line of a one-player region is untouchable, so with no
 // untouchable line there is nothing to take out and the region walk is skipped.
 //
 // The bounds: a player who keeps to his untouchable lines (and his spare moves) can make
@@ -42,7 +45,7 @@ TLineSet TSearch::Untouchable(const TLineSet& lines, const TLineSet& threats) co
 // longest run unhindered (MostMoves; being struck only shortens it). The mover moves
 // first, so he wins when his sure moves outnumber the other's most moves, and loses when
 // the other's sure moves are at least his most moves.
-TProof TSearch::Settle(TSolvePosition& position) const {
+TProof TSearch::Settle(TSolvePosition& position, int32_t* outlook) const {
   TLineSet moverUntouchable = Untouchable(position.Mover, position.Other);
   TLineSet otherUntouchable = Untouchable(position.Other, position.Mover);
   if (!moverUntouchable.Empty() || !otherUntouchable.Empty()) {
@@ -56,11 +59,15 @@ TProof TSearch::Settle(TSolvePosition& position) const {
   if (position.Mover.Empty()) return position.Spare > 0 ? TProof::Win : TProof::Loss;
   // Both players have lines here, so both have a run of one move at least: without sure
   // moves or spare moves the bounds decide nothing.
-  if (position.Spare == 0 && moverUntouchable.Empty() && otherUntouchable.Empty()) return TProof::Stopped;
+  if (!outlook && position.Spare == 0 && moverUntouchable.Empty() && otherUntouchable.Empty())
+    return TProof::Stopped;
   const int32_t moverMost = MostMoves(position.Mover, Tables);
   const int32_t otherMost = MostMoves(position.Other, Tables);
-  if (MostMoves(moverUntouchable, Tables) + position.Spare > otherMost) return TProof::Win;
-  if (MostMoves(otherUntouchable, Tables) - position.Spare >= moverMost) return TProof::Loss;
+  const int32_t moverSure = MostMoves(moverUntouchable, Tables);
+  const int32_t otherSure = MostMoves(otherUntouchable, Tables);
+  if (moverSure + position.Spare > otherMost) return TProof::Win;
+  if (otherSure - position.Spare >= moverMost) return TProof::Loss;
+  if (outlook) *outlook = moverMost + moverSure - otherMost - otherSure + 2 * position.Spare;
   return TProof::Stopped;
 }
 
@@ -108,16 +115,39 @@ TSolvePosition TSearch::AfterLine(const TSolvePosition& position, int32_t line) 
                         -position.Spare};
 }
 
+// Lines are tried by the outlook after them (see Settle), the other's worst first, and
+// equal outlooks in the rating order. A line after which the bounds alone show the other
+// losing comes first of all; with stopAtWin the ordering ends there, as that line is all
+// the caller needs.
+int32_t TSearch::OrderMoves(const TSolvePosition& position, int32_t* order, bool stopAtWin, bool& winsAtOnce) const {
+  int32_t rated[MaxSolveLines];
+  const int32_t count = OrderLines(Tables, position, rated);
+  int32_t keyed[MaxSolveLines];
+  winsAtOnce = false;
+  for (int32_t i = 0; i < count; ++i) {
+    TSolvePosition next = AfterLine(position, rated[i]);
+    int32_t outlook = 0;
+    const bool otherLoses = Settle(next, &outlook) == TProof::Loss;
+    if (otherLoses && stopAtWin) {
+      order[0] = rated[i];
+      winsAtOnce = true;
+      return count;
+    }
+    winsAtOnce = winsAtOnce || otherLoses;
+    // Outlooks stay within twice the lines a solve numbers, either way.
+    keyed[i] = ((otherLoses ? 0 : outlook + 4 * MaxSolveLines + 1) << 16) | i;
+  }
+  std::sort(keyed, keyed + count);
+  for (int32_t i = 0; i < count; ++i) order[i] = rated[keyed[i] & 0xffff];
+  return count;
+}
+
 // A spare move, when there is one, comes after every line.
 TProof TSearch::ProveByMoves(const TSolvePosition& position) {
   int32_t order[MaxSolveLines];
-  const int32_t count = OrderLines(Tables, position, order);
-  // A line after which the bounds alone show the other losing wins at once, before any
-  // line is searched in depth.
-  for (int32_t i = 0; i < count; ++i) {
-    TSolvePosition next = AfterLine(position, order[i]);
-    if (Settle(next) == TProof::Loss) return TProof::Win;
-  }
+  bool winsAtOnce = false;
+  const int32_t count = OrderMoves(position, order, true, winsAtOnce);
+  if (winsAtOnce) return TProof::Win;
   for (int32_t i = 0; i < count; ++i) {
     const TProof reply = Node(AfterLine(position, order[i]));
     if (reply == TProof::Stopped) return reply;

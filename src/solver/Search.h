@@ -28,6 +28,11 @@ public:
   TSearch(const TLineTables& tables, const TSymmetries& symmetries, TTranspositionTable& table)
       : Tables(tables), Symmetries(symmetries), Table(table) {}
 
+  // The mover's lines in the order the search tries them; returns their number.
+  // winsAtOnce: some line leaves the other lost by the bounds alone (it is then first;
+  // with stopAtWin only that line is given).
+  int32_t OrderMoves(const TSolvePosition& position, int32_t* order, bool stopAtWin, bool& winsAtOnce) const;
+
   // Win or Loss for the mover of the position; Stopped when the stop rule fired.
   TProof Prove(const TSolvePosition& position, const TStopRule& rule);
 
@@ -46,7 +51,7 @@ private:
   TProof Node(TSolvePosition position);
   TProof ProveByMoves(const TSolvePosition& position);
   TLineSet Untouchable(const TLineSet& lines, const TLineSet& threats) const;
-  TProof Settle(TSolvePosition& position) const;
+  TProof Settle(TSolvePosition& position, int32_t* outlook = nullptr) const;
   TSolvePosition AfterLine(const TSolvePosition& position, int32_t line) const;
   bool ShouldStop();
 };

@@ -159,13 +159,13 @@ TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TP
   TRootWork work(tables, symmetries, table);
   work.Root = TSolvePosition{tables.OpenIn(mover.RemainingField), tables.OpenIn(other.RemainingField), 0};
   work.AllLines = options.AllWinningLines;
-  work.Lines.resize(size_t(work.Root.Mover.Count()));
-  work.Lines.resize(size_t(OrderLines(tables, work.Root, work.Lines.data())));
-  work.Outcomes.assign(work.Lines.size(), TProof::Stopped);
-
   std::vector<std::unique_ptr<TSearch>> searches;
-  const int32_t threads = std::max(1, std::min(options.Threads, std::max<int32_t>(1, int32_t(work.Lines.size()))));
+  const int32_t threads = std::max(1, std::min(options.Threads, std::max<int32_t>(1, work.Root.Mover.Count())));
   for (int32_t i = 0; i < threads; ++i) searches.push_back(std::make_unique<TSearch>(tables, symmetries, table));
+  int32_t order[MaxSolveLines];
+  bool winsAtOnce = false;
+  work.Lines.assign(order, order + searches[0]->OrderMoves(work.Root, order, false, winsAtOnce));
+  work.Outcomes.assign(work.Lines.size(), TProof::Stopped);
   if (!work.Lines.empty()) RunThreads(work, searches, options, start);
 
   TSolveReport report;
