@@ -23,8 +23,8 @@ struct TBenchPosition {
   TPlayer Players[2];
   int32_t ToMove = 0;
 
-  explicit TBenchPosition(int32_t size)
-      : Raster(size, size), Field(Raster),
+  TBenchPosition(int32_t width, int32_t height)
+      : Raster(width, height), Field(Raster),
         Players{TPlayer(0, Raster, "", true, 0), TPlayer(1, Raster, "", true, 0)} {}
 
   bool Play(TMove move) {
@@ -66,16 +66,18 @@ void RunSolve(benchmark::State& state, const TBenchPosition& position, int32_t t
   state.counters["nodes_per_second"] = benchmark::Counter(double(nodes) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The empty default board of range(0) x range(0) cells, range(1) threads.
+// The empty default board of range(0) x range(1) cells, range(2) threads.
 void BM_SolveEmptyBoard(benchmark::State& state) {
-  const TBenchPosition position(int32_t(state.range(0)));
-  RunSolve(state, position, int32_t(state.range(1)));
+  const TBenchPosition position(int32_t(state.range(0)), int32_t(state.range(1)));
+  RunSolve(state, position, int32_t(state.range(2)));
 }
-BENCHMARK(BM_SolveEmptyBoard)->Args({6, 1})->Args({7, 1})->Args({8, 1})->Args({8, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SolveEmptyBoard)->Args({6, 6, 1})->Args({7, 7, 1})->Args({8, 7, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+// The 8 x 8 board (6 x 6 squares) takes half a minute a solve, so it runs once.
+BENCHMARK(BM_SolveEmptyBoard)->Args({8, 8, 1})->Args({8, 8, 2})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The 8 x 8 board (6 x 6 squares) after two lines.
 void BM_SolveAfterTwoLines(benchmark::State& state) {
-  TBenchPosition position(8);
+  TBenchPosition position(8, 8);
   position.Play(TMove{2, 2, dirFalling, 0});
   position.Play(TMove{4, 4, dirHorizontal, 0});
   RunSolve(state, position, 1);
@@ -85,7 +87,7 @@ BENCHMARK(BM_SolveAfterTwoLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A random game on the 10 x 10 board (8 x 8 squares), seed range(0), played until at
 // most 40 lines are open for both players together.
 void BM_SolveFortyOpenLines(benchmark::State& state) {
-  TBenchPosition position(10);
+  TBenchPosition position(10, 10);
   std::mt19937 random(uint32_t(state.range(0)));
   while (position.OpenLineCount() > 40) {
     const std::vector<TMove> lines = position.OpenLines();

@@ -148,6 +148,15 @@ void Conclude(const TRootWork& work, const TLineTables& tables, int32_t moverId,
   if (firstWin >= 0) report.Line = asMove(firstWin);
 }
 
+// A small position never fills a large table, and each page of it costs a page fault
+// when first touched, which for a solve of a few thousand nodes takes longer than the
+// solve. The table's size only changes the speed, never a result.
+size_t TableBytesFor(int32_t lines, size_t limit) {
+  if (lines <= 48) return std::min(limit, size_t(4) << 20);
+  if (lines <= 96) return std::min(limit, size_t(32) << 20);
+  return limit;
+}
+
 }  // namespace
 
 TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TPlayer& other,
@@ -155,7 +164,7 @@ TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TP
   const TClock::time_point start = TClock::now();
   const TLineTables tables(raster, mover.RemainingField, other.RemainingField);
   const TSymmetries symmetries(tables);
-  TTranspositionTable table(options.TableBytes);
+  TTranspositionTable table(TableBytesFor(tables.Count(), options.TableBytes));
   TRootWork work(tables, symmetries, table);
   work.Root = TSolvePosition{tables.OpenIn(mover.RemainingField), tables.OpenIn(other.RemainingField), 0};
   work.AllLines = options.AllWinningLines;
