@@ -89,10 +89,12 @@ void Watch(TRootWork& work, const std::vector<std::unique_ptr<TSearch>>& searche
   auto interval = std::chrono::milliseconds(250);
   if (options.SecondsLimit > 0 && options.SecondsLimit < 2.5)
     interval = std::chrono::milliseconds(std::max(1, int(options.SecondsLimit * 100)));
+  double lastProgress = 0;
   while (!work.DoneSignal.wait_for(lock, interval, [&] { return work.ThreadsDone == threads; })) {
     const double seconds = SecondsSince(start);
     if (options.SecondsLimit > 0 && seconds >= options.SecondsLimit) work.Stop = true;
-    if (!options.OnProgress) continue;
+    if (!options.OnProgress || seconds - lastProgress < 0.25) continue;
+    lastProgress = seconds;
     TSolveProgress progress;
     for (const auto& search : searches) progress.Nodes += search->NodesShown.load(std::memory_order_relaxed);
     progress.FirstLinesDecided = work.Decided.load();
