@@ -14,7 +14,7 @@ constexpr int64_t StopCheckNodes = 1024;
 TProof TSearch::Prove(const TSolvePosition& position, const TStopRule& rule) {
   Rule = rule;
   Stopped = false;
-  const TProof proof = Node(position);
+  const TProof proof = Node(position, 0);
   NodesShown.store(Nodes, std::memory_order_relaxed);
   return Stopped ? TProof::Stopped : proof;
 }
@@ -22,6 +22,7 @@ TProof TSearch::Prove(const TSolvePosition& position, const TStopRule& rule) {
 bool TSearch::ShouldStop() {
   NodesShown.store(Nodes, std::memory_order_relaxed);
   if (Rule.Stop && Rule.Stop->load(std::memory_order_relaxed)) return true;
+  if (Rule.Decided && Rule.Decided->load(std::memory_order_relaxed)) return true;
   return Rule.FirstWinningRank && Rule.FirstWinningRank->load(std::memory_order_relaxed) < Rule.Rank;
 }
 
@@ -78,7 +79,7 @@ TProof TSearch::Settle(TSolvePosition& position, int32_t* outlook) const {
 // moves and, through the fixed strike tables, what each move leaves; the spare count
 // stands for the regions taken out. The players' names, the drawn lines and who drew
 // them reach the future only through these sets.
-TProof TSearch::Node(TSolvePosition position) {
+TProof TSearch::Node(TSolvePosition position, int32_t ply) {
   ++Nodes;
   if (Nodes % StopCheckNodes == 0 && ShouldStop()) Stopped = true;
   if (Stopped) return TProof::Stopped;
@@ -93,7 +94,7 @@ TProof TSearch::Node(TSolvePosition position) {
     return moverWins ? TProof::Win : TProof::Loss;
   }
   const int64_t nodesBefore = Nodes;
-  const TProof proof = ProveByMoves(position);
+  const TProof proof = ProveByMoves(position, ply);
   if (proof != TProof::Stopped) Table.Store(key, hash, proof == TProof::Win, Nodes - nodesBefore);
   return proof;
 }
@@ -143,18 +144,23 @@ int32_t TSearch::OrderMoves(const TSolvePosition& position, int32_t* order, bool
 }
 
 // A spare move, when there is one, comes after every line.
-TProof TSearch::ProveByMoves(const TSolvePosition& position) {
+TProof TSearch::ProveByMoves(const TSolvePosition& position, int32_t ply) {
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
   const int32_t count = OrderMoves(position, order, true, winsAtOnce);
   if (winsAtOnce) return TProof::Win;
+  // Threads proving the same position start its lines at different places: when every
+  // line must be refuted they share the work through the table, each proving its part
+  // first and then finding the others' parts there.
+  if (ply == 0 && Variations > 1 && count > 1)
+    std::rotate(order, order + Variation * count / Variations, order + count);
   for (int32_t i = 0; i < count; ++i) {
-    const TProof reply = Node(AfterLine(position, order[i]));
+    const TProof reply = Node(AfterLine(position, order[i]), ply + 1);
     if (reply == TProof::Stopped) return reply;
     if (reply == TProof::Loss) return TProof::Win;
   }
   if (position.Spare > 0) {
-    const TProof reply = Node(TSolvePosition{position.Other, position.Mover, -(position.Spare - 1)});
+    const TProof reply = Node(TSolvePosition{position.Other, position.Mover, -(position.Spare - 1)}, ply + 1);
     if (reply != TProof::Win) return reply == TProof::Loss ? TProof::Win : reply;
   }
   return TProof::Loss;

@@ -21,6 +21,7 @@ struct TStopRule {
   const std::atomic<bool>* Stop = nullptr;
   const std::atomic<int32_t>* FirstWinningRank = nullptr;  // null: every rank matters
   int32_t Rank = 0;
+  const std::atomic<bool>* Decided = nullptr;  // another thread has proven this rank
 };
 
 class TSearch {
@@ -36,6 +37,9 @@ public:
   // Win or Loss for the mover of the position; Stopped when the stop rule fired.
   TProof Prove(const TSolvePosition& position, const TStopRule& rule);
 
+  // This thread's place among those proving the same positions (see ProveByMoves).
+  int32_t Variation = 0;
+  int32_t Variations = 1;
   int64_t Nodes = 0;
   int64_t TableHits = 0;
   // Nodes so far, for a progress display in another thread.
@@ -48,8 +52,8 @@ private:
   TStopRule Rule;
   bool Stopped = false;
 
-  TProof Node(TSolvePosition position);
-  TProof ProveByMoves(const TSolvePosition& position);
+  TProof Node(TSolvePosition position, int32_t ply);
+  TProof ProveByMoves(const TSolvePosition& position, int32_t ply);
   TLineSet Untouchable(const TLineSet& lines, const TLineSet& threats) const;
   TProof Settle(TSolvePosition& position, int32_t* outlook = nullptr) const;
   TSolvePosition AfterLine(const TSolvePosition& position, int32_t line) const;

@@ -17,13 +17,15 @@
 #include "solver/TranspositionTable.h"
 
 // How the threads share a solve. The first lines of the player to move are put in the
-// search's order and handed out one at a time; each thread proves the position after its
-// line to the end, all of them through the one transposition table. A result in the table
-// is a proven fact about a position, whichever thread found it, so no result depends on
-// how the lines were shared. Without AllWinningLines the answer is the first line in the
-// order that wins: a thread stops working on a line once an earlier one is known to win,
-// never on an earlier one, so by the end every line before the answer is proven to lose,
-// with one thread or with many.
+// search's order, and every thread proves the positions after them in that order, one
+// after the other, all through the one transposition table; in the position after a
+// line each thread starts the replies at a different place (TSearch::ProveByMoves), so
+// when every reply must be refuted they split that work. The first thread to prove a
+// line decides it and the others move on. A result in the table is a proven fact about a
+// position, whichever thread found it, so no result depends on the number of threads.
+// Without AllWinningLines the answer is the first line in the order that wins: a thread
+// gives up a line only once an earlier one is known to win, so by the end every line
+// before the answer is proven to lose, with one thread or with many.
 
 namespace {
 
@@ -38,9 +40,10 @@ struct TRootWork {
   TTranspositionTable& Table;
   TSolvePosition Root;
   bool AllLines = false;
-  std::vector<int32_t> Lines;     // the first lines, in the search's order (rank)
-  std::vector<TProof> Outcomes;   // by rank, for the player to move; Stopped: undecided
-  std::atomic<int32_t> NextRank{0};
+  std::vector<int32_t> Lines;  // the first lines, in the search's order (rank)
+  // By rank, for the player to move; Stopped: undecided.
+  std::unique_ptr<std::atomic<TProof>[]> Outcomes;
+  std::unique_ptr<std::atomic<bool>[]> RankDecided;
   std::atomic<int32_t> FirstWinningRank{INT32_MAX};
   std::atomic<int32_t> Decided{0};
   std::atomic<bool> Stop{false};
@@ -57,18 +60,21 @@ void NoteWinningRank(std::atomic<int32_t>& first, int32_t rank) {
 
 void ProveFirstLines(TRootWork& work, TSearch& search) {
   const int32_t count = int32_t(work.Lines.size());
-  for (;;) {
-    const int32_t rank = work.NextRank.fetch_add(1);
-    if (rank >= count || work.Stop.load()) break;
+  for (int32_t rank = 0; rank < count && !work.Stop.load(); ++rank) {
     if (!work.AllLines && work.FirstWinningRank.load() < rank) break;
+    if (work.RankDecided[size_t(rank)].load()) continue;
     const int32_t line = work.Lines[size_t(rank)];
     const TSolvePosition next{work.Root.Other - work.Tables.OtherStruck(line),
                               work.Root.Mover - work.Tables.OwnStruck(line), 0};
-    const TStopRule rule{&work.Stop, work.AllLines ? nullptr : &work.FirstWinningRank, rank};
+    const TStopRule rule{&work.Stop, work.AllLines ? nullptr : &work.FirstWinningRank, rank,
+                         &work.RankDecided[size_t(rank)]};
     const TProof reply = search.Prove(next, rule);
-    const TProof outcome = reply == TProof::Loss ? TProof::Win : reply == TProof::Win ? TProof::Loss : TProof::Stopped;
-    work.Outcomes[size_t(rank)] = outcome;
-    if (outcome != TProof::Stopped) ++work.Decided;
+    if (reply == TProof::Stopped) continue;
+    const TProof outcome = reply == TProof::Loss ? TProof::Win : TProof::Loss;
+    TProof undecided = TProof::Stopped;
+    if (!work.Outcomes[size_t(rank)].compare_exchange_strong(undecided, outcome)) continue;
+    work.RankDecided[size_t(rank)] = true;
+    ++work.Decided;
     if (outcome == TProof::Win) NoteWinningRank(work.FirstWinningRank, rank);
   }
   std::lock_guard<std::mutex> lock(work.DoneLock);
@@ -119,8 +125,8 @@ void Conclude(const TRootWork& work, const TLineTables& tables, int32_t moverId,
   int32_t firstWin = -1;
   bool lossesBeforeFirstWin = true;
   std::vector<int32_t> winning;
-  for (size_t rank = 0; rank < work.Outcomes.size(); ++rank) {
-    const TProof outcome = work.Outcomes[rank];
+  for (size_t rank = 0; rank < work.Lines.size(); ++rank) {
+    const TProof outcome = work.Outcomes[rank].load();
     if (outcome == TProof::Loss) ++report.FirstLinesLosing;
     if (outcome == TProof::Stopped) {
       allDecided = false;
@@ -176,7 +182,16 @@ TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TP
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
   work.Lines.assign(order, order + searches[0]->OrderMoves(work.Root, order, false, winsAtOnce));
-  work.Outcomes.assign(work.Lines.size(), TProof::Stopped);
+  work.Outcomes.reset(new std::atomic<TProof>[work.Lines.size()]);
+  work.RankDecided.reset(new std::atomic<bool>[work.Lines.size()]);
+  for (size_t rank = 0; rank < work.Lines.size(); ++rank) {
+    work.Outcomes[rank] = TProof::Stopped;
+    work.RankDecided[rank] = false;
+  }
+  for (size_t i = 0; i < searches.size(); ++i) {
+    searches[i]->Variation = int32_t(i);
+    searches[i]->Variations = int32_t(searches.size());
+  }
   if (!work.Lines.empty()) RunThreads(work, searches, options, start);
 
   TSolveReport report;
