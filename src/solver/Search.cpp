@@ -135,7 +135,7 @@ int32_t TSearch::OrderMoves(const TSolvePosition& position, int32_t* order, bool
       return count;
     }
     winsAtOnce = winsAtOnce || otherLoses;
-    // Outlooks stay within twice the lines a solve numbers, either way.
+    // An outlook adds up four counts of at most MaxSolveLines each, either way.
     keyed[i] = ((otherLoses ? 0 : outlook + 4 * MaxSolveLines + 1) << 16) | i;
   }
   std::sort(keyed, keyed + count);

@@ -115,7 +115,8 @@ std::string TextReport(int32_t toMove, const TSolveReport& report, bool all) {
   text += "\n";
   if (report.Line.Direction != 0) text += "Winning line: " + FormatLine(report.Line) + "\n";
   if (all) {
-    text += "Winning lines (" + std::to_string(report.WinningLines.size()) + "):";
+    text += report.Result == TSolveResult::Unknown ? "Winning lines proven so far (" : "Winning lines (";
+    text += std::to_string(report.WinningLines.size()) + "):";
     for (const TMove& line : report.WinningLines) text += " " + FormatLine(line);
     text += report.WinningLines.empty() ? " none\n" : "\n";
   }
