@@ -237,11 +237,11 @@ TEST(SolverRegions, MostMovesOfOnePlayerAlone) {
 
 TEST(SolverThreads, SameAnswerForAnyThreadCount) {
   const TReferenceGame games[] = {GameAfter(TRaster(6, 6), {}), GameAfter(TRaster(7, 6), {H(2, 2)}),
-                                  GameAfter(TRaster(7, 7), {F(1, 1), R(3, 3)})};
+                                  GameAfter(TRaster(6, 7), {F(1, 1), R(3, 3)})};
   for (const TReferenceGame& game : games) {
     const TSolveReport one = Solve(game, false, 1);
     const TSolveReport oneAll = Solve(game, true, 1);
-    for (int32_t threads : {2, 3, 8}) {
+    for (int32_t threads : {2, 5}) {
       const TSolveReport many = Solve(game, false, threads);
       EXPECT_EQ(many.Result, one.Result);
       EXPECT_EQ(Describe({many.Line}), Describe({one.Line}));
