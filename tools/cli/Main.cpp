@@ -11,6 +11,7 @@
 #include "Match.h"
 #include "Output.h"
 #include "Show.h"
+#include "Solve.h"
 #include "game/Globals.h"
 #ifdef VEXA_CLI_WITH_RENDER
 #include "RenderCommand.h"
@@ -26,11 +27,13 @@ const char* const ToolHelp =
     "  analyse BOARD [--moves MOVES] [--json]      what each computer strength makes of it\n"
     "  match BOARD --first S --second S [...]      many games between two strengths\n"
     "  render BOARD [--moves MOVES] -o FILE.png    the position as a picture\n"
+    "  solve BOARD [--moves MOVES] [--all] [...]   who wins with perfect play\n"
     "\n"
     "BOARD is WxH (1 to 50 each) for a new board of that size, or the path of a board\n"
     "file of at most 50x50 cells. MOVES lists lines as X,Y,D separated by blanks or ';',\n"
     "D one of h (horizontal), v (vertical), r (rising), f (falling), named by their centre\n"
-    "grid point; the players alternate, player 0 first. 'vexa-cli COMMAND --help' describes each command.\n"
+    "grid point; the players alternate, player 0 first. 'vexa-cli COMMAND --help'\n"
+    "describes each command.\n"
     "MOVES may also come from a file (--moves-file FILE) or standard input (--moves -).\n"
     "Exit codes: 0 done; 1 failure, including output that could not be written to\n"
     "standard output; 2 bad input, including a file that could not be read or written.\n"
@@ -58,6 +61,7 @@ int Dispatch(const std::string& command, const std::vector<std::string>& args) {
   if (command == "show") return RunShow(args);
   if (command == "analyse") return RunAnalyse(args);
   if (command == "match") return RunMatch(args);
+  if (command == "solve") return RunSolve(args);
 #ifdef VEXA_CLI_WITH_RENDER
   if (command == "render") return RunRender(args);
 #else

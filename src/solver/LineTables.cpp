@@ -1,0 +1,153 @@
+#include "solver/LineTables.h"
+
+#include <string>
+
+#include "board/RasterField.h"
+#include "players/Player.h"
+
+// Why fixed tables are enough. RegisterMove strikes lines from a list that depends only
+// on the move and on whether the move is the player's own (its own line and the two it
+// overlaps, or every line touching or crossing it), each through PlaceLine with
+// plIgnoreOverlap on the player's RemainingField. There PlaceLine refuses a line exactly
+// when it is not open: the only owners in that field are the player himself or no grid
+// point, the overlap test is off, and the crossing test only looks for another player's
+// diagonals. So in any position a move strikes (fixed list) ∩ (lines open now). A fresh
+// player has every line of the board open, so striking on a fresh player yields
+// (fixed list) ∩ (board's lines), and since the lines open now are board lines, the
+// strike now is that fresh result ∩ (lines open now). Both players' fields are made from
+// the same raster and the list does not name the player, so one table serves both.
+
+namespace {
+
+int32_t DirectionSlot(int32_t direction) {
+  switch (direction) {
+    case dirHorizontal: return 0;
+    case dirVertical: return 1;
+    case dirRising: return 2;
+    default: return 3;
+  }
+}
+
+bool IsOpen(const TGridPoint& point, int32_t direction) {
+  return (point.FreeLines & direction) && !(point.Lines & direction);
+}
+
+}  // namespace
+
+TLineTables::TLineTables(const TRaster& raster, const TField& open0, const TField& open1)
+    : FieldWidth(open0.Width) {
+  NumberLines(open0, open1);
+  DeriveStrikes(raster);
+  CheckOwnIsMutual();
+  FindRows();
+}
+
+void TLineTables::NumberLines(const TField& open0, const TField& open1) {
+  NumberAt.assign(size_t(4 * open0.Count), -1);
+  for (int32_t y = 0; y < open0.Height; ++y)
+    for (int32_t x = 0; x < open0.Width; ++x) {
+      const int32_t at = x + y * open0.Width;
+      for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
+        if (!IsOpen(open0.Points[size_t(at)], d) && !IsOpen(open1.Points[size_t(at)], d)) continue;
+        if (int32_t(Lines.size()) == MaxSolveLines)
+          throw TTooManyLines("more than " + std::to_string(MaxSolveLines) +
+                              " lines are open; the solver numbers at most that many");
+        NumberAt[size_t(4 * at + DirectionSlot(d))] = int32_t(Lines.size());
+        Lines.push_back(TMove{x, y, d, 0});
+      }
+    }
+}
+
+int32_t TLineTables::NumberOf(const TMove& line) const {
+  if (line.X < 0 || line.X >= FieldWidth || line.Y < 0 || !IsDirection(line.Direction)) return -1;
+  const size_t at = size_t(4 * (line.X + line.Y * FieldWidth) + DirectionSlot(line.Direction));
+  return at < NumberAt.size() ? NumberAt[at] : -1;
+}
+
+TLineSet TLineTables::OpenIn(const TField& remaining) const {
+  TLineSet open;
+  for (int32_t i = 0; i < Count(); ++i) {
+    const TMove& line = Lines[size_t(i)];
+    if (IsOpen(remaining.Points[size_t(line.X + line.Y * remaining.Width)], line.Direction)) open.Add(i);
+  }
+  return open;
+}
+
+TLineSet TLineTables::Struck(const TField& before, const TField& after) const {
+  TLineSet struck;
+  for (int32_t at = 0; at < after.Count; ++at) {
+    const int32_t gained = after.Points[size_t(at)].Lines & ~before.Points[size_t(at)].Lines;
+    for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
+      if (!(gained & d)) continue;
+      const int32_t number = NumberAt[size_t(4 * at + DirectionSlot(d))];
+      if (number >= 0) struck.Add(number);
+    }
+  }
+  return struck;
+}
+
+void TLineTables::DeriveStrikes(const TRaster& raster) {
+  const TPlayer fresh[2] = {TPlayer(0, raster, "", true, 0), TPlayer(1, raster, "", true, 0)};
+  TPlayer work[2] = {fresh[0], fresh[1]};
+  Own.assign(Lines.size(), TLineSet());
+  Other.assign(Lines.size(), TLineSet());
+  Links.assign(Lines.size(), TLineSet());
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    for (int32_t id = 0; id < 2; ++id) {
+      work[id].RegisterMove(Lines[i], true);
+      (id == 0 ? Own : Other)[i] = Struck(fresh[id].RemainingField, work[id].RemainingField);
+      work[id].RemainingField.Points = fresh[id].RemainingField.Points;
+    }
+    Links[i] |= Own[i] | Other[i];
+  }
+  // Symmetric, so that a region (lines linked through chains) holds everything that can
+  // reach it as well as everything it can reach.
+  for (int32_t i = 0; i < Count(); ++i)
+    ForEachLine(Links[size_t(i)], [&](int32_t j) { Links[size_t(j)].Add(i); });
+}
+
+// The one-player count (Regions) and the move bounds of the search take a sequence of
+// one player's moves to be a set of lines none of which strikes another; that needs
+// each line to strike itself and "strikes" to go both ways. The overlap rule is
+// symmetric, so this only fails if the bookkeeping changed its meaning.
+void TLineTables::CheckOwnIsMutual() const {
+  for (int32_t i = 0; i < Count(); ++i) {
+    if (!Own[size_t(i)].Has(i)) throw std::logic_error("a line does not strike itself for its player");
+    ForEachLine(Own[size_t(i)], [&](int32_t j) {
+      if (!Own[size_t(j)].Has(i)) throw std::logic_error("own strikes are not mutual");
+    });
+  }
+}
+
+void TLineTables::FindRows() {
+  Before.assign(Lines.size(), -1);
+  After.assign(Lines.size(), -1);
+  std::vector<bool> placed(Lines.size(), false);
+  auto neighbours = [&](int32_t line) {
+    TLineSet others = Own[size_t(line)];
+    others.Remove(line);
+    return others;
+  };
+  RowsFound = true;
+  for (int32_t i = 0; i < Count(); ++i) {
+    const TLineSet around = neighbours(i);
+    if (!around.AtMostTwo()) RowsFound = false;
+    // A row is walked from one of its ends: a line with one neighbour or none.
+    if (placed[size_t(i)] || around.Count() > 1) continue;
+    int32_t previous = -1;
+    for (int32_t line = i; line >= 0;) {
+      placed[size_t(line)] = true;
+      Before[size_t(line)] = previous;
+      TLineSet ahead = neighbours(line);
+      if (previous >= 0) ahead.Remove(previous);
+      const int32_t next = ahead.Empty() ? -1 : ahead.First();
+      if (next >= 0 && placed[size_t(next)]) break;
+      After[size_t(line)] = next;
+      previous = line;
+      line = next;
+    }
+  }
+  // A line never reached from an end lies on a closed loop, which rows do not have.
+  for (size_t i = 0; i < placed.size(); ++i)
+    if (!placed[i]) RowsFound = false;
+}

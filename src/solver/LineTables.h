@@ -1,0 +1,69 @@
+#pragma once
+// The lines of one solve, numbered, and what drawing each of them strikes: tables taken
+// from the players' own bookkeeping, so the solver plays by the game's rules without a
+// second copy of them.
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+#include "board/Fields.h"
+#include "solver/LineSet.h"
+
+class TRaster;
+
+// More lines are open than a TLineSet can number.
+class TTooManyLines : public std::length_error {
+public:
+  using std::length_error::length_error;
+};
+
+class TLineTables {
+public:
+  // Numbers the lines open in either field, in the game's enumeration order (rows,
+  // then points, then directions 1, 2, 4, 8), and works out, for each, what it strikes.
+  // The fields are the two players' RemainingFields over this raster. Throws
+  // TTooManyLines when more than MaxSolveLines are open.
+  TLineTables(const TRaster& raster, const TField& open0, const TField& open1);
+
+  int32_t Count() const { return int32_t(Lines.size()); }
+  const TMove& Line(int32_t number) const { return Lines[size_t(number)]; }
+  // The line's number, or -1 when it is not one of this solve's lines.
+  int32_t NumberOf(const TMove& line) const;
+  // The numbered lines open in a RemainingField over the same raster.
+  TLineSet OpenIn(const TField& remaining) const;
+
+  // The mover's own lines that drawing the line strikes (it and the same-direction
+  // lines it overlaps).
+  const TLineSet& OwnStruck(int32_t number) const { return Own[size_t(number)]; }
+  // The other player's lines that drawing the line strikes (every line touching or
+  // crossing it).
+  const TLineSet& OtherStruck(int32_t number) const { return Other[size_t(number)]; }
+  // Lines that can affect each other: either strikes the other for some player, made
+  // symmetric. Lines not linked through a chain of these never interact.
+  const TLineSet& Linked(int32_t number) const { return Links[size_t(number)]; }
+
+  // Own strikes link a line to the lines of its direction that it overlaps, so they
+  // should form rows: paths along which each line strikes only its two neighbours.
+  // Whether they do, and each line's neighbours along its row (-1 at an end).
+  bool OwnStrikesFormRows() const { return RowsFound; }
+  int32_t RowBefore(int32_t number) const { return Before[size_t(number)]; }
+  int32_t RowAfter(int32_t number) const { return After[size_t(number)]; }
+
+private:
+  int32_t FieldWidth = 0;
+  bool RowsFound = false;
+  std::vector<int32_t> Before;
+  std::vector<int32_t> After;
+  std::vector<TMove> Lines;
+  std::vector<int32_t> NumberAt;  // by point and direction slot: 4 * (x + y * width) + slot
+  std::vector<TLineSet> Own;
+  std::vector<TLineSet> Other;
+  std::vector<TLineSet> Links;
+
+  void NumberLines(const TField& open0, const TField& open1);
+  void DeriveStrikes(const TRaster& raster);
+  void CheckOwnIsMutual() const;
+  void FindRows();
+  TLineSet Struck(const TField& before, const TField& after) const;
+};

@@ -1,0 +1,167 @@
+#include "solver/Search.h"
+
+#include <algorithm>
+
+#include "solver/Regions.h"
+
+namespace {
+
+// Between two looks at the stop rule.
+constexpr int64_t StopCheckNodes = 1024;
+
+}  // namespace
+
+TProof TSearch::Prove(const TSolvePosition& position, const TStopRule& rule) {
+  Rule = rule;
+  Stopped = false;
+  const TProof proof = Node(position, 0);
+  NodesShown.store(Nodes, std::memory_order_relaxed);
+  return Stopped ? TProof::Stopped : proof;
+}
+
+bool TSearch::ShouldStop() {
+  NodesShown.store(Nodes, std::memory_order_relaxed);
+  if (Rule.Stop && Rule.Stop->load(std::memory_order_relaxed)) return true;
+  if (Rule.Decided && Rule.Decided->load(std::memory_order_relaxed)) return true;
+  return Rule.FirstWinningRank && Rule.FirstWinningRank->load(std::memory_order_relaxed) < Rule.Rank;
+}
+
+// Lines of the mover that no open line of the other would strike: the other can never
+// take them away, only the mover's own moves can.
+TLineSet TSearch::Untouchable(const TLineSet& lines, const TLineSet& threats) const {
+  TLineSet reach;
+  ForEachLine(threats, [&](int32_t line) { reach |= Tables.OtherStruck(line); });
+  return lines - reach;
+}
+
+// Takes out the one-player regions and tries the bounds below; Stopped when the
+// position needs a search. With outlook it also rates the position for the mover when
+// the bounds leave it open: his longest run and sure moves against the other's, spare
+// moves counting for both kinds; the search tries the lines that leave the other the
+// worst outlook first. Every line of a one-player region is untouchable, so with no
+// untouchable line there is nothing to take out and the region walk is skipped.
+//
+// The bounds: a player who keeps to his untouchable lines (and his spare moves) can make
+// that many moves whatever the other does, and the other can never make more than his
+// longest run unhindered (MostMoves; being struck only shortens it). The mover moves
+// first, so he wins when his sure moves outnumber the other's most moves, and loses when
+// the other's sure moves are at least his most moves.
+TProof TSearch::Settle(TSolvePosition& position, int32_t* outlook) const {
+  TLineSet moverUntouchable = Untouchable(position.Mover, position.Other);
+  TLineSet otherUntouchable = Untouchable(position.Other, position.Mover);
+  if (!moverUntouchable.Empty() || !otherUntouchable.Empty()) {
+    SplitOffOnePlayerRegions(position.Mover, position.Other, position.Spare, Tables);
+    // Taking out a region changes no other line's reach, only drops its own lines.
+    moverUntouchable &= position.Mover;
+    otherUntouchable &= position.Other;
+  }
+  // What is left are regions where both can move; with none, only spare moves remain,
+  // and the mover needs more of them than the other.
+  if (position.Mover.Empty()) return position.Spare > 0 ? TProof::Win : TProof::Loss;
+  // Both players have lines here, so both have a run of one move at least: without sure
+  // moves or spare moves the bounds decide nothing.
+  if (!outlook && position.Spare == 0 && moverUntouchable.Empty() && otherUntouchable.Empty())
+    return TProof::Stopped;
+  const int32_t moverMost = MostMoves(position.Mover, Tables);
+  const int32_t otherMost = MostMoves(position.Other, Tables);
+  const int32_t moverSure = MostMoves(moverUntouchable, Tables);
+  const int32_t otherSure = MostMoves(otherUntouchable, Tables);
+  if (moverSure + position.Spare > otherMost) return TProof::Win;
+  if (otherSure - position.Spare >= moverMost) return TProof::Loss;
+  if (outlook) *outlook = moverMost + moverSure - otherMost - otherSure + 2 * position.Spare;
+  return TProof::Stopped;
+}
+
+// A node. Exact at every step: the region split and the spare-move bounds are argued
+// where they are defined and below; the table hands out only proven results of the very
+// same position or of an image of it under a symmetry of the lines (Symmetries).
+// The position is all that matters: which lines each player may still draw decides his
+// moves and, through the fixed strike tables, what each move leaves; the spare count
+// stands for the regions taken out. The players' names, the drawn lines and who drew
+// them reach the future only through these sets.
+TProof TSearch::Node(TSolvePosition position, int32_t ply) {
+  ++Nodes;
+  if (Nodes % StopCheckNodes == 0 && ShouldStop()) Stopped = true;
+  if (Stopped) return TProof::Stopped;
+  const TProof settled = Settle(position);
+  if (settled != TProof::Stopped) return settled;
+
+  uint64_t hash = 0;
+  const TSolvePosition key = Symmetries.Canonical(position, hash);
+  bool moverWins = false;
+  if (Table.Find(key, hash, moverWins)) {
+    ++TableHits;
+    return moverWins ? TProof::Win : TProof::Loss;
+  }
+  const int64_t nodesBefore = Nodes;
+  const TProof proof = ProveByMoves(position, ply);
+  if (proof != TProof::Stopped) Table.Store(key, hash, proof == TProof::Win, Nodes - nodesBefore);
+  return proof;
+}
+
+int32_t OrderLines(const TLineTables& tables, const TSolvePosition& position, int32_t* lines) {
+  int32_t count = 0;
+  ForEachLine(position.Mover, [&](int32_t line) {
+    const int32_t rating = (tables.OtherStruck(line) & position.Other).Count();
+    lines[count++] = (rating << 16) | (0xffff - line);
+  });
+  std::sort(lines, lines + count, [](int32_t a, int32_t b) { return a > b; });
+  for (int32_t i = 0; i < count; ++i) lines[i] = 0xffff - (lines[i] & 0xffff);
+  return count;
+}
+
+// The position after the mover draws the line, seen from the other player.
+TSolvePosition TSearch::AfterLine(const TSolvePosition& position, int32_t line) const {
+  return TSolvePosition{position.Other - Tables.OtherStruck(line), position.Mover - Tables.OwnStruck(line),
+                        -position.Spare};
+}
+
+// Lines are tried by the outlook after them (see Settle), the other's worst first, and
+// equal outlooks in the rating order. A line after which the bounds alone show the other
+// losing comes first of all; with stopAtWin the ordering ends there, as that line is all
+// the caller needs.
+int32_t TSearch::OrderMoves(const TSolvePosition& position, int32_t* order, bool stopAtWin, bool& winsAtOnce) const {
+  int32_t rated[MaxSolveLines];
+  const int32_t count = OrderLines(Tables, position, rated);
+  int32_t keyed[MaxSolveLines];
+  winsAtOnce = false;
+  for (int32_t i = 0; i < count; ++i) {
+    TSolvePosition next = AfterLine(position, rated[i]);
+    int32_t outlook = 0;
+    const bool otherLoses = Settle(next, &outlook) == TProof::Loss;
+    if (otherLoses && stopAtWin) {
+      order[0] = rated[i];
+      winsAtOnce = true;
+      return count;
+    }
+    winsAtOnce = winsAtOnce || otherLoses;
+    // An outlook adds up four counts of at most MaxSolveLines each, either way.
+    keyed[i] = ((otherLoses ? 0 : outlook + 4 * MaxSolveLines + 1) << 16) | i;
+  }
+  std::sort(keyed, keyed + count);
+  for (int32_t i = 0; i < count; ++i) order[i] = rated[keyed[i] & 0xffff];
+  return count;
+}
+
+// A spare move, when there is one, comes after every line.
+TProof TSearch::ProveByMoves(const TSolvePosition& position, int32_t ply) {
+  int32_t order[MaxSolveLines];
+  bool winsAtOnce = false;
+  const int32_t count = OrderMoves(position, order, true, winsAtOnce);
+  if (winsAtOnce) return TProof::Win;
+  // Threads proving the same position start its lines at different places: when every
+  // line must be refuted they share the work through the table, each proving its part
+  // first and then finding the others' parts there.
+  if (ply == 0 && Variations > 1 && count > 1)
+    std::rotate(order, order + Variation * count / Variations, order + count);
+  for (int32_t i = 0; i < count; ++i) {
+    const TProof reply = Node(AfterLine(position, order[i]), ply + 1);
+    if (reply == TProof::Stopped) return reply;
+    if (reply == TProof::Loss) return TProof::Win;
+  }
+  if (position.Spare > 0) {
+    const TProof reply = Node(TSolvePosition{position.Other, position.Mover, -(position.Spare - 1)}, ply + 1);
+    if (reply != TProof::Win) return reply == TProof::Loss ? TProof::Win : reply;
+  }
+  return TProof::Loss;
+}

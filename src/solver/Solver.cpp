@@ -1,0 +1,207 @@
+#include "solver/Solver.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "board/RasterField.h"
+#include "players/Player.h"
+#include "solver/LineTables.h"
+#include "solver/Search.h"
+#include "solver/Symmetries.h"
+#include "solver/TranspositionTable.h"
+
+// How the threads share a solve. The first lines of the player to move are put in the
+// search's order, and every thread proves the positions after them in that order, one
+// after the other, all through the one transposition table; in the position after a
+// line each thread starts the replies at a different place (TSearch::ProveByMoves), so
+// when every reply must be refuted they split that work. The first thread to prove a
+// line decides it and the others move on. A result in the table is a proven fact about a
+// position, whichever thread found it, so no result depends on the number of threads.
+// Without AllWinningLines the answer is the first line in the order that wins: a thread
+// gives up a line only once an earlier one is known to win, so by the end every line
+// before the answer is proven to lose, with one thread or with many.
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+struct TRootWork {
+  TRootWork(const TLineTables& tables, const TSymmetries& symmetries, TTranspositionTable& table)
+      : Tables(tables), Symmetries(symmetries), Table(table) {}
+
+  const TLineTables& Tables;
+  const TSymmetries& Symmetries;
+  TTranspositionTable& Table;
+  TSolvePosition Root;
+  bool AllLines = false;
+  std::vector<int32_t> Lines;  // the first lines, in the search's order (rank)
+  // By rank, for the player to move; Stopped: undecided.
+  std::unique_ptr<std::atomic<TProof>[]> Outcomes;
+  std::unique_ptr<std::atomic<bool>[]> RankDecided;
+  std::atomic<int32_t> FirstWinningRank{INT32_MAX};
+  std::atomic<int32_t> Decided{0};
+  std::atomic<bool> Stop{false};
+  std::mutex DoneLock;
+  std::condition_variable DoneSignal;
+  int32_t ThreadsDone = 0;
+};
+
+void NoteWinningRank(std::atomic<int32_t>& first, int32_t rank) {
+  int32_t seen = first.load();
+  while (rank < seen && !first.compare_exchange_weak(seen, rank)) {
+  }
+}
+
+void ProveFirstLines(TRootWork& work, TSearch& search) {
+  const int32_t count = int32_t(work.Lines.size());
+  for (int32_t rank = 0; rank < count && !work.Stop.load(); ++rank) {
+    if (!work.AllLines && work.FirstWinningRank.load() < rank) break;
+    if (work.RankDecided[size_t(rank)].load()) continue;
+    const int32_t line = work.Lines[size_t(rank)];
+    const TSolvePosition next{work.Root.Other - work.Tables.OtherStruck(line),
+                              work.Root.Mover - work.Tables.OwnStruck(line), 0};
+    const TStopRule rule{&work.Stop, work.AllLines ? nullptr : &work.FirstWinningRank, rank,
+                         &work.RankDecided[size_t(rank)]};
+    const TProof reply = search.Prove(next, rule);
+    if (reply == TProof::Stopped) continue;
+    const TProof outcome = reply == TProof::Loss ? TProof::Win : TProof::Loss;
+    TProof undecided = TProof::Stopped;
+    if (!work.Outcomes[size_t(rank)].compare_exchange_strong(undecided, outcome)) continue;
+    work.RankDecided[size_t(rank)] = true;
+    ++work.Decided;
+    if (outcome == TProof::Win) NoteWinningRank(work.FirstWinningRank, rank);
+  }
+  std::lock_guard<std::mutex> lock(work.DoneLock);
+  ++work.ThreadsDone;
+  work.DoneSignal.notify_all();
+}
+
+double SecondsSince(TClock::time_point start) {
+  return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+// Waits for the threads, stopping them at the time limit and reporting progress.
+void Watch(TRootWork& work, const std::vector<std::unique_ptr<TSearch>>& searches, const TSolveOptions& options,
+           TClock::time_point start) {
+  std::unique_lock<std::mutex> lock(work.DoneLock);
+  const int32_t threads = int32_t(searches.size());
+  // A short time limit is kept to within a few milliseconds, a long one to a quarter second.
+  auto interval = std::chrono::milliseconds(250);
+  if (options.SecondsLimit > 0 && options.SecondsLimit < 2.5)
+    interval = std::chrono::milliseconds(std::max(1, int(options.SecondsLimit * 100)));
+  double lastProgress = 0;
+  while (!work.DoneSignal.wait_for(lock, interval, [&] { return work.ThreadsDone == threads; })) {
+    const double seconds = SecondsSince(start);
+    if (options.SecondsLimit > 0 && seconds >= options.SecondsLimit) work.Stop = true;
+    if (!options.OnProgress || seconds - lastProgress < 0.25) continue;
+    lastProgress = seconds;
+    TSolveProgress progress;
+    for (const auto& search : searches) progress.Nodes += search->NodesShown.load(std::memory_order_relaxed);
+    progress.FirstLinesDecided = work.Decided.load();
+    progress.FirstLines = int32_t(work.Lines.size());
+    progress.Seconds = seconds;
+    options.OnProgress(progress);
+  }
+}
+
+void RunThreads(TRootWork& work, std::vector<std::unique_ptr<TSearch>>& searches, const TSolveOptions& options,
+                TClock::time_point start) {
+  std::vector<std::thread> threads;
+  for (auto& search : searches) threads.emplace_back(ProveFirstLines, std::ref(work), std::ref(*search));
+  Watch(work, searches, options, start);
+  for (std::thread& thread : threads) thread.join();
+}
+
+// The answer from the outcomes of the first lines, in the search's order.
+void Conclude(const TRootWork& work, const TLineTables& tables, int32_t moverId, TSolveReport& report) {
+  report.FirstLines = int32_t(work.Lines.size());
+  bool allDecided = true;
+  int32_t firstWin = -1;
+  bool lossesBeforeFirstWin = true;
+  std::vector<int32_t> winning;
+  for (size_t rank = 0; rank < work.Lines.size(); ++rank) {
+    const TProof outcome = work.Outcomes[rank].load();
+    if (outcome == TProof::Loss) ++report.FirstLinesLosing;
+    if (outcome == TProof::Stopped) {
+      allDecided = false;
+      if (firstWin < 0) lossesBeforeFirstWin = false;
+    }
+    if (outcome == TProof::Win) {
+      ++report.FirstLinesWinning;
+      winning.push_back(work.Lines[rank]);
+      if (firstWin < 0) firstWin = work.Lines[rank];
+    }
+  }
+  auto asMove = [&](int32_t line) {
+    TMove move = tables.Line(line);
+    move.Player = moverId;
+    return move;
+  };
+  if (work.AllLines) {
+    std::sort(winning.begin(), winning.end());
+    for (int32_t line : winning) report.WinningLines.push_back(asMove(line));
+    if (!allDecided) return;
+  } else if (firstWin >= 0 && !lossesBeforeFirstWin) {
+    return;
+  } else if (firstWin < 0 && !allDecided) {
+    return;
+  }
+  report.Result = firstWin >= 0 ? TSolveResult::Win : TSolveResult::Loss;
+  if (firstWin >= 0) report.Line = asMove(firstWin);
+}
+
+// A small position never fills a large table, and each page of it costs a page fault
+// when first touched, which for a solve of a few thousand nodes takes longer than the
+// solve. The table's size only changes the speed, never a result.
+size_t TableBytesFor(int32_t lines, size_t limit) {
+  if (lines <= 48) return std::min(limit, size_t(4) << 20);
+  if (lines <= 96) return std::min(limit, size_t(32) << 20);
+  return limit;
+}
+
+}  // namespace
+
+TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TPlayer& other,
+                           const TSolveOptions& options) {
+  const TClock::time_point start = TClock::now();
+  const TLineTables tables(raster, mover.RemainingField, other.RemainingField);
+  const TSymmetries symmetries(tables);
+  TTranspositionTable table(TableBytesFor(tables.Count(), options.TableBytes));
+  TRootWork work(tables, symmetries, table);
+  work.Root = TSolvePosition{tables.OpenIn(mover.RemainingField), tables.OpenIn(other.RemainingField), 0};
+  work.AllLines = options.AllWinningLines;
+  std::vector<std::unique_ptr<TSearch>> searches;
+  const int32_t threads = std::max(1, std::min(options.Threads, std::max<int32_t>(1, work.Root.Mover.Count())));
+  for (int32_t i = 0; i < threads; ++i) searches.push_back(std::make_unique<TSearch>(tables, symmetries, table));
+  int32_t order[MaxSolveLines];
+  bool winsAtOnce = false;
+  work.Lines.assign(order, order + searches[0]->OrderMoves(work.Root, order, false, winsAtOnce));
+  work.Outcomes.reset(new std::atomic<TProof>[work.Lines.size()]);
+  work.RankDecided.reset(new std::atomic<bool>[work.Lines.size()]);
+  for (size_t rank = 0; rank < work.Lines.size(); ++rank) {
+    work.Outcomes[rank] = TProof::Stopped;
+    work.RankDecided[rank] = false;
+  }
+  for (size_t i = 0; i < searches.size(); ++i) {
+    searches[i]->Variation = int32_t(i);
+    searches[i]->Variations = int32_t(searches.size());
+  }
+  if (!work.Lines.empty()) RunThreads(work, searches, options, start);
+
+  TSolveReport report;
+  report.Symmetries = symmetries.Count();
+  report.Nodes = 1;  // the position itself
+  for (const auto& search : searches) {
+    report.Nodes += search->Nodes;
+    report.TableHits += search->TableHits;
+  }
+  Conclude(work, tables, mover.Id, report);
+  report.Seconds = SecondsSince(start);
+  return report;
+}

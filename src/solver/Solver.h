@@ -1,0 +1,55 @@
+#pragma once
+// The exact solver: who wins a position with perfect play by both sides, and with which
+// lines. Engine code: standard C++ only, state passed in.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "board/Fields.h"
+
+class TRaster;
+class TPlayer;
+
+enum class TSolveResult { Win, Loss, Unknown };
+
+struct TSolveProgress {
+  int64_t Nodes = 0;
+  int32_t FirstLinesDecided = 0;  // first lines whose outcome is proven
+  int32_t FirstLines = 0;
+  double Seconds = 0;
+};
+
+struct TSolveOptions {
+  int32_t Threads = 1;
+  double SecondsLimit = 0;              // 0: no limit
+  size_t TableBytes = size_t(64) << 20;  // the transposition table; the solve's memory apart from it is small
+  bool AllWinningLines = false;         // decide every first line, not only one winning line
+  // Called from the calling thread about four times a second while the threads work.
+  std::function<void(const TSolveProgress&)> OnProgress;
+};
+
+struct TSolveReport {
+  // For the player to move. Unknown only when the time limit ended the solve first.
+  TSolveResult Result = TSolveResult::Unknown;
+  // One winning line: the first in the search's order (best rated first, then the
+  // game's enumeration order), the same for any number of threads. All zero when none.
+  TMove Line{0, 0, 0, 0};
+  // With AllWinningLines: every first line after which the opponent loses, in the
+  // game's enumeration order (when Unknown: those proven so far).
+  std::vector<TMove> WinningLines;
+  int32_t FirstLines = 0;         // open lines of the player to move
+  int32_t FirstLinesLosing = 0;   // proven to lose for him
+  int32_t FirstLinesWinning = 0;  // proven to win for him
+  int32_t Symmetries = 1;         // maps of the lines found (identity included)
+  int64_t Nodes = 0;
+  int64_t TableHits = 0;
+  double Seconds = 0;
+};
+
+// Solves the position where mover is to move against other; both are players of a game
+// on this raster. The lines returned carry mover.Id as their player. Throws
+// TTooManyLines (LineTables.h) when the position has too many open lines to number.
+TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TPlayer& other,
+                           const TSolveOptions& options);

@@ -1,0 +1,157 @@
+#include "solver/Symmetries.h"
+
+#include <algorithm>
+#include <climits>
+#include <random>
+
+#include "board/Tables.h"
+
+// Which maps are used. The candidates are the eight turns and mirror images of the
+// smallest rectangle holding every point of the solve's lines (the four that swap rows
+// and columns only when it is square). A candidate is kept only when it takes every line
+// of the solve to a line of the solve, one to one, and what the image of a line strikes
+// is the image of what the line strikes, for both players. Then it carries every position
+// and every move to an image position and move with the same consequences, so by
+// induction over the game every image of a position has the same outcome, and the table
+// may store one image for all of them. The check is on the lines and strikes themselves,
+// so holes, edge masks and lines already gone for both players are all taken into account:
+// a map is found only when the board's remaining lines really have that symmetry.
+
+namespace {
+
+struct TPoint {
+  int32_t X, Y;
+};
+
+struct TBox {
+  int32_t Left = INT32_MAX, Top = INT32_MAX, Right = INT32_MIN, Bottom = INT32_MIN;
+};
+
+TPoint EndPoint(const TMove& line, int index) {
+  const TNeighbourEntry& e = LineNeighbours[line.Direction].Entries[index];
+  return TPoint{line.X + e.DX, line.Y + e.DY};
+}
+
+TBox BoxOf(const TLineTables& tables) {
+  TBox box;
+  for (int32_t i = 0; i < tables.Count(); ++i)
+    for (int e = 1; e <= 2; ++e) {
+      const TPoint p = EndPoint(tables.Line(i), e);
+      box.Left = std::min(box.Left, p.X);
+      box.Right = std::max(box.Right, p.X);
+      box.Top = std::min(box.Top, p.Y);
+      box.Bottom = std::max(box.Bottom, p.Y);
+    }
+  return box;
+}
+
+// Map k of the box: bit 4 swaps rows and columns, bit 1 mirrors left and right, bit 2 top
+// and bottom.
+TPoint MapPoint(int32_t k, const TBox& box, TPoint p) {
+  int32_t u = p.X - box.Left, v = p.Y - box.Top;
+  if (k & 4) std::swap(u, v);
+  if (k & 1) u = (box.Right - box.Left) - u;
+  if (k & 2) v = (box.Bottom - box.Top) - v;
+  return TPoint{u + box.Left, v + box.Top};
+}
+
+int32_t DirectionOfStep(int32_t dx, int32_t dy) {
+  if (dy == 0) return dirHorizontal;
+  if (dx == 0) return dirVertical;
+  return dx == dy ? dirFalling : dirRising;
+}
+
+TMove MapLine(int32_t k, const TBox& box, const TMove& line) {
+  const TPoint centre = MapPoint(k, box, TPoint{line.X, line.Y});
+  const TPoint end = MapPoint(k, box, EndPoint(line, 1));
+  return TMove{centre.X, centre.Y, DirectionOfStep(end.X - centre.X, end.Y - centre.Y), line.Player};
+}
+
+bool KeepsStrikes(const std::vector<int32_t>& map, const TLineTables& tables) {
+  auto image = [&](const TLineSet& set) {
+    TLineSet mapped;
+    ForEachLine(set, [&](int32_t line) { mapped.Add(map[size_t(line)]); });
+    return mapped;
+  };
+  for (int32_t i = 0; i < tables.Count(); ++i) {
+    const int32_t j = map[size_t(i)];
+    if (!(image(tables.OwnStruck(i)) == tables.OwnStruck(j))) return false;
+    if (!(image(tables.OtherStruck(i)) == tables.OtherStruck(j))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TSymmetries::TSymmetries(const TLineTables& tables) {
+  FindMaps(tables);
+  MakeKeys();
+}
+
+void TSymmetries::FindMaps(const TLineTables& tables) {
+  if (tables.Count() == 0) {
+    Maps.emplace_back();  // the identity of no lines
+    return;
+  }
+  const TBox box = BoxOf(tables);
+  const bool square = box.Right - box.Left == box.Bottom - box.Top;
+  for (int32_t k = 0; k < 8; ++k) {
+    if ((k & 4) && !square) continue;
+    std::vector<int32_t> map(size_t(tables.Count()), -1);
+    std::vector<bool> hit(size_t(tables.Count()), false);
+    bool oneToOne = true;
+    for (int32_t i = 0; i < tables.Count() && oneToOne; ++i) {
+      const int32_t j = tables.NumberOf(MapLine(k, box, tables.Line(i)));
+      oneToOne = j >= 0 && !hit[size_t(j)];
+      if (oneToOne) {
+        map[size_t(i)] = j;
+        hit[size_t(j)] = true;
+      }
+    }
+    if (oneToOne && KeepsStrikes(map, tables)) Maps.push_back(std::move(map));
+  }
+}
+
+void TSymmetries::MakeKeys() {
+  // Fixed seed: the same position hashes alike in every run and every thread.
+  std::mt19937_64 random(0x5eed);
+  const size_t lines = Maps.empty() ? 0 : Maps[0].size();
+  std::vector<uint64_t> moverKey(lines), otherKey(lines);
+  for (size_t i = 0; i < lines; ++i) {
+    moverKey[i] = random();
+    otherKey[i] = random();
+  }
+  MoverKeys.resize(lines * Maps.size());
+  OtherKeys.resize(lines * Maps.size());
+  for (size_t i = 0; i < lines; ++i)
+    for (size_t s = 0; s < Maps.size(); ++s) {
+      MoverKeys[i * Maps.size() + s] = moverKey[size_t(Maps[s][i])];
+      OtherKeys[i * Maps.size() + s] = otherKey[size_t(Maps[s][i])];
+    }
+}
+
+TLineSet TSymmetries::MapSet(int32_t s, const TLineSet& set) const {
+  TLineSet mapped;
+  const std::vector<int32_t>& map = Maps[size_t(s)];
+  ForEachLine(set, [&](int32_t line) { mapped.Add(map[size_t(line)]); });
+  return mapped;
+}
+
+TSolvePosition TSymmetries::Canonical(const TSolvePosition& position, uint64_t& hash) const {
+  const size_t count = Maps.size();
+  uint64_t hashes[8] = {};
+  ForEachLine(position.Mover, [&](int32_t line) {
+    const uint64_t* keys = &MoverKeys[size_t(line) * count];
+    for (size_t s = 0; s < count; ++s) hashes[s] ^= keys[s];
+  });
+  ForEachLine(position.Other, [&](int32_t line) {
+    const uint64_t* keys = &OtherKeys[size_t(line) * count];
+    for (size_t s = 0; s < count; ++s) hashes[s] ^= keys[s];
+  });
+  size_t best = 0;
+  for (size_t s = 1; s < count; ++s)
+    if (hashes[s] < hashes[best]) best = s;
+  hash = hashes[best] ^ (uint64_t(uint32_t(position.Spare)) * 0x9e3779b97f4a7c15ull);
+  if (best == 0) return position;
+  return TSolvePosition{MapSet(int32_t(best), position.Mover), MapSet(int32_t(best), position.Other), position.Spare};
+}

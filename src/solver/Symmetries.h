@@ -1,0 +1,41 @@
+#pragma once
+// The mirror images and rotations that map a solve's lines onto themselves and keep what
+// each line strikes, and the form of a position the transposition table stores.
+
+#include <cstdint>
+#include <vector>
+
+#include "solver/LineSet.h"
+#include "solver/LineTables.h"
+
+// A position as the search sees it: the open lines of the player to move and of the
+// other player, and spare = the mover's spare moves less the other's (see Regions).
+struct TSolvePosition {
+  TLineSet Mover;
+  TLineSet Other;
+  int32_t Spare = 0;
+};
+
+class TSymmetries {
+public:
+  explicit TSymmetries(const TLineTables& tables);
+
+  // How many maps were found, the identity included (1, 2, 4 or 8).
+  int32_t Count() const { return int32_t(Maps.size()); }
+  // The image of a line under map s.
+  int32_t Image(int32_t s, int32_t line) const { return Maps[size_t(s)][size_t(line)]; }
+
+  // The one image of the position that every image of it shares (up to hash
+  // collisions, which only cost sharing), and its hash.
+  TSolvePosition Canonical(const TSolvePosition& position, uint64_t& hash) const;
+
+private:
+  std::vector<std::vector<int32_t>> Maps;  // Maps[s][line]: the line's image
+  // Per line, per map: the random key of the line's image, for the mover and the other.
+  std::vector<uint64_t> MoverKeys;  // [line * Count() + s]
+  std::vector<uint64_t> OtherKeys;
+
+  void FindMaps(const TLineTables& tables);
+  void MakeKeys();
+  TLineSet MapSet(int32_t s, const TLineSet& set) const;
+};

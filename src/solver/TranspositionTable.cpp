@@ -1,0 +1,46 @@
+#include "solver/TranspositionTable.h"
+
+#include <algorithm>
+
+namespace {
+
+bool SamePosition(const TSolvePosition& a, const TSolvePosition& b) {
+  return a.Spare == b.Spare && a.Mover == b.Mover && a.Other == b.Other;
+}
+
+}  // namespace
+
+TTranspositionTable::TTranspositionTable(size_t bytes) : Locks(new std::mutex[LockCount]) {
+  size_t buckets = 1;
+  while (2 * buckets * BucketSize * sizeof(TEntry) <= bytes) buckets *= 2;
+  Entries.reset(static_cast<TEntry*>(std::calloc(buckets * BucketSize, sizeof(TEntry))));
+  if (!Entries) throw std::bad_alloc();
+  BucketMask = buckets - 1;
+}
+
+bool TTranspositionTable::Find(const TSolvePosition& position, uint64_t hash, bool& moverWins) const {
+  const size_t bucket = BucketOf(hash);
+  std::lock_guard<std::mutex> lock(LockOf(bucket));
+  for (size_t i = 0; i < BucketSize; ++i) {
+    const TEntry& entry = Entries[bucket * BucketSize + i];
+    if (entry.State != 0 && SamePosition(entry.Position, position)) {
+      moverWins = entry.State == 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+void TTranspositionTable::Store(const TSolvePosition& position, uint64_t hash, bool moverWins, int64_t work) {
+  const size_t bucket = BucketOf(hash);
+  const uint32_t workKept = uint32_t(std::min<int64_t>(work, UINT32_MAX));
+  std::lock_guard<std::mutex> lock(LockOf(bucket));
+  // The first entry keeps the dearest proof seen here, the second takes whatever comes,
+  // so cheap fresh results still find a place without pushing out expensive ones.
+  TEntry* target = &Entries[bucket * BucketSize];
+  const bool firstTaken = target->State != 0 && !SamePosition(target->Position, position);
+  if (firstTaken && target->Work > workKept) target = &Entries[bucket * BucketSize + 1];
+  target->Position = position;
+  target->Work = workKept;
+  target->State = moverWins ? 1 : 2;
+}

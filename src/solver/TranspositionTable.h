@@ -1,0 +1,46 @@
+#pragma once
+// Proven results by position, shared by every thread of a solve. An entry keeps the
+// whole position, so a hash collision can never hand out a wrong result.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <type_traits>
+
+#include "solver/Symmetries.h"
+
+class TTranspositionTable {
+public:
+  // Uses about this many bytes (at least one bucket).
+  explicit TTranspositionTable(size_t bytes);
+
+  // The stored result of the position (true: the mover wins); false when none is stored.
+  bool Find(const TSolvePosition& position, uint64_t hash, bool& moverWins) const;
+  // Stores a result; work (nodes its proof took) decides which entry a full bucket drops.
+  void Store(const TSolvePosition& position, uint64_t hash, bool moverWins, int64_t work);
+
+private:
+  struct TEntry {
+    TSolvePosition Position;
+    uint32_t Work = 0;
+    uint8_t State = 0;  // 0 empty, 1 the mover wins, 2 the mover loses
+  };
+  static_assert(std::is_trivially_copyable_v<TEntry>, "entries live in calloc memory; all zero is empty");
+  static constexpr size_t BucketSize = 2;
+  static constexpr size_t LockCount = 1024;
+
+  // Zeroed memory from calloc: the system hands out its pages only when they are first
+  // written, so a large table costs nothing for a small solve.
+  struct TFree {
+    void operator()(TEntry* entries) const { std::free(entries); }
+  };
+  std::unique_ptr<TEntry[], TFree> Entries;
+  size_t BucketMask = 0;
+  std::unique_ptr<std::mutex[]> Locks;
+
+  size_t BucketOf(uint64_t hash) const { return size_t(hash) & BucketMask; }
+  std::mutex& LockOf(size_t bucket) const { return Locks[bucket % LockCount]; }
+};

@@ -1,0 +1,67 @@
+// "vexa-cli solve", run as a user runs it.
+
+#include <gtest/gtest.h>
+
+#include "CliRunner.h"
+
+TEST(CliSolve, AnswersForThePlayerToMove) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Expected;
+  };
+  const std::vector<TCase> cases = {
+      // Player 1 has one line left and draws it; player 0 then has none.
+      {{"solve", "4x3", "--moves", "1,0,h"},
+       "Player to move: 1 (1 open line)\nResult: win\nWinning line: 1,1,h\n"},
+      {{"solve", "4x3", "--moves", "1,0,h;1,1,h"}, "Player to move: 0 (0 open lines)\nResult: loss\nNodes: 1,"},
+      {{"solve", "3x3"}, "Player to move: 0 (0 open lines)\nResult: loss\n"},
+  };
+  for (const TCase& c : cases) {
+    const TCliRun run = RunCli(c.Args);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out.rfind(c.Expected, 0), 0u) << run.Out;
+  }
+}
+
+TEST(CliSolve, JsonListsEveryWinningLineInOrder) {
+  const TCliRun run = RunCli({"solve", "5x4", "--all", "--json", "--threads", "2"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_TRUE(KeysInOrder(run.Out, {"to_move", "result", "line", "winning_lines", "nodes", "table_hits", "seconds"}))
+      << run.Out;
+  EXPECT_NE(run.Out.find("\"result\": \"win\""), std::string::npos) << run.Out;
+  const TCliRun one = RunCli({"solve", "5x4", "--json"});
+  EXPECT_EQ(one.Out.find("winning_lines"), std::string::npos) << one.Out;
+}
+
+TEST(CliSolve, TimeRunningOutIsUnknownWithExitZero) {
+  const TCliRun run = RunCli({"solve", "9x9", "--time-limit", "0.05", "--json"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_NE(run.Out.find("\"result\": \"unknown\", \"line\": null"), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Err, "");  // no progress line when stderr is no terminal
+}
+
+TEST(CliSolve, BadInputIsRefusedWithAReason) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"solve"},
+      {"solve", "6x6", "7x7"},
+      {"solve", "6x6", "--threads", "0"},
+      {"solve", "6x6", "--threads", "65"},
+      {"solve", "6x6", "--time-limit", "0"},
+      {"solve", "6x6", "--time-limit", "-1"},
+      {"solve", "6x6", "--time-limit", "nan"},
+      {"solve", "6x6", "--time-limit", "1e999"},
+      {"solve", "6x6", "--memory", "0"},
+      {"solve", "6x6", "--memory", "lots"},
+      {"solve", "6x6", "--all=yes"},
+      {"solve", "6x6", "--moves", "9,9,h"},
+      {"solve", "6x6", "--moves", "1,1"},
+      {"solve", "12x12"},  // more open lines than the solver numbers
+      {"solve", "no-such-board-file"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const TCliRun run = RunCli(args);
+    EXPECT_EQ(run.ExitCode, 2) << args.back();
+    EXPECT_EQ(run.Out, "") << args.back();
+    EXPECT_NE(run.Err.find("vexa-cli: "), std::string::npos) << args.back();
+  }
+}

@@ -1,0 +1,265 @@
+// The exact solver against the game as the engine plays it.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "reference_game.h"
+#include "solver/LineTables.h"
+#include "solver/Regions.h"
+#include "solver/Solver.h"
+#include "solver/Symmetries.h"
+
+namespace {
+
+// A game from a board and lines played in turn, player 0 first.
+TReferenceGame GameAfter(const TRaster& raster, const std::vector<TMove>& lines) {
+  TReferenceGame game(raster);
+  for (const TMove& line : lines) EXPECT_TRUE(game.Play(line)) << line.X << "," << line.Y << "," << line.Direction;
+  return game;
+}
+
+TSolveReport Solve(const TReferenceGame& game, bool all, int32_t threads = 1) {
+  TSolveOptions options;
+  options.AllWinningLines = all;
+  options.Threads = threads;
+  options.TableBytes = size_t(4) << 20;
+  return SolvePosition(game.Raster, game.Players[game.ToMove], game.Players[game.ToMove ^ 1], options);
+}
+
+std::string Describe(const std::vector<TMove>& lines) {
+  std::string text;
+  for (const TMove& m : lines) text += " " + std::to_string(m.X) + "," + std::to_string(m.Y) + "/" + std::to_string(m.Direction);
+  return text;
+}
+
+// The solver's answer, with and without every winning line, must be the exhaustive one.
+void ExpectSolvedExactly(const TReferenceGame& game, const std::string& name) {
+  const std::vector<TMove> expected = WinningLinesByExhaustion(game);
+  const TSolveReport all = Solve(game, true);
+  ASSERT_NE(all.Result, TSolveResult::Unknown) << name;
+  EXPECT_EQ(all.Result, expected.empty() ? TSolveResult::Loss : TSolveResult::Win) << name;
+  EXPECT_EQ(Describe(all.WinningLines), Describe(expected)) << name;
+  const TSolveReport one = Solve(game, false);
+  EXPECT_EQ(one.Result, all.Result) << name;
+  if (expected.empty()) {
+    EXPECT_EQ(one.Line.Direction, 0) << name;
+  } else {
+    EXPECT_NE(Describe(expected).find(Describe({one.Line})), std::string::npos) << name;
+    EXPECT_EQ(one.Line.Player, game.ToMove) << name;
+  }
+}
+
+TMove H(int32_t x, int32_t y) { return TMove{x, y, dirHorizontal, 0}; }
+TMove V(int32_t x, int32_t y) { return TMove{x, y, dirVertical, 0}; }
+TMove R(int32_t x, int32_t y) { return TMove{x, y, dirRising, 0}; }
+TMove F(int32_t x, int32_t y) { return TMove{x, y, dirFalling, 0}; }
+
+const std::vector<std::string> Holes = {
+    "......",
+    ".###..",
+    ".#.##.",
+    ".####.",
+    "......",
+};
+// Squares on the outer ring: lines that would reach past the last grid point are masked.
+const std::vector<std::string> OuterRing = {
+    "######",
+    "#.####",
+    "######",
+    "######",
+};
+// Two blocks of squares too far apart for any line of one to meet a line of the other.
+const std::vector<std::string> TwoBlocks = {
+    "........",
+    ".##..##.",
+    ".##..##.",
+    "........",
+};
+const std::vector<std::string> Unequal = {
+    ".........",
+    ".##...#..",
+    ".##..###.",
+    ".........",
+};
+
+// A game where each mover in turn draws his open line of the given index (enumeration
+// order), so a fixture needs no care about which lines are still legal.
+TReferenceGame GameAfterPicks(const TRaster& raster, const std::vector<size_t>& picks) {
+  TReferenceGame game(raster);
+  for (size_t pick : picks) {
+    const std::vector<TMove> lines = game.OpenLines(game.ToMove);
+    EXPECT_LT(pick, lines.size());
+    if (pick < lines.size()) game.Play(lines[pick]);
+  }
+  return game;
+}
+
+struct TPositionCase {
+  const char* Name;
+  TReferenceGame Game;
+};
+
+}  // namespace
+
+TEST(SolverTables, FollowTheBookkeepingAlongRandomGames) {
+  const TRaster boards[] = {TRaster(7, 7), TRaster(6, 8), RasterFromRows(Holes), RasterFromRows(OuterRing),
+                            RasterFromRows(Unequal)};
+  std::mt19937 random(11);
+  for (const TRaster& raster : boards)
+    for (int round = 0; round < 5; ++round) {
+      TReferenceGame game(raster);
+      const TLineTables tables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
+      TLineSet open[2] = {tables.OpenIn(game.Players[0].RemainingField), tables.OpenIn(game.Players[1].RemainingField)};
+      for (;;) {
+        const std::vector<TMove> lines = game.OpenLines(game.ToMove);
+        if (lines.empty()) break;
+        const TMove line = lines[random() % lines.size()];
+        const int32_t number = tables.NumberOf(line);
+        ASSERT_GE(number, 0);
+        ASSERT_TRUE(open[game.ToMove].Has(number));
+        open[game.ToMove] -= tables.OwnStruck(number);
+        open[game.ToMove ^ 1] -= tables.OtherStruck(number);
+        ASSERT_TRUE(game.Play(line));
+        for (int32_t p = 0; p < 2; ++p)
+          ASSERT_TRUE(open[p] == tables.OpenIn(game.Players[p].RemainingField)) << "player " << p;
+      }
+      EXPECT_TRUE(open[game.ToMove].Empty());
+    }
+}
+
+TEST(SolverTables, RefuseMoreLinesThanTheyCanNumber) {
+  const TReferenceGame game(TRaster(12, 12));  // 10 x 10 squares: 360 lines
+  EXPECT_THROW(Solve(game, false), TTooManyLines);
+}
+
+TEST(SolverExhaustive, TableOfPositions) {
+  const std::vector<TPositionCase> cases = {
+      {"no line at all", GameAfter(TRaster(3, 3), {})},
+      {"empty 4x4", GameAfter(TRaster(4, 4), {})},
+      {"4x3 single line left for the mover", GameAfter(TRaster(4, 3), {H(1, 0)})},
+      {"4x3 mover without a line", GameAfter(TRaster(4, 3), {H(1, 0), H(1, 1)})},
+      {"empty 5x4", GameAfter(TRaster(5, 4), {})},
+      {"5x5 after two lines", GameAfter(TRaster(5, 5), {R(1, 1), H(2, 3)})},
+      {"6x5 after four lines", GameAfterPicks(TRaster(6, 5), {7, 10, 3, 11})},
+      {"holes", GameAfter(RasterFromRows(Holes), {})},
+      {"holes after a line", GameAfter(RasterFromRows(Holes), {H(2, 2)})},
+      {"outer ring", GameAfter(RasterFromRows(OuterRing), {})},
+      {"outer ring after two lines", GameAfterPicks(RasterFromRows(OuterRing), {0, 5})},
+      {"two blocks", GameAfter(RasterFromRows(TwoBlocks), {})},
+      {"two blocks after a line", GameAfter(RasterFromRows(TwoBlocks), {R(1, 1)})},
+      {"unequal blocks", GameAfter(RasterFromRows(Unequal), {})},
+      {"unequal blocks after two lines", GameAfter(RasterFromRows(Unequal), {H(6, 1), V(1, 1)})},
+  };
+  for (const TPositionCase& c : cases) ExpectSolvedExactly(c.Game, c.Name);
+}
+
+// Late positions of random games are where regions split off, spare moves pile up and
+// the bounds decide: many of them, on boards of several shapes.
+TEST(SolverExhaustive, RandomEndgames) {
+  const TRaster boards[] = {TRaster(7, 7), TRaster(8, 6), RasterFromRows(Holes), RasterFromRows(Unequal)};
+  std::mt19937 random(5);
+  int32_t wins = 0, losses = 0;
+  for (const TRaster& raster : boards)
+    for (int round = 0; round < 12; ++round) {
+      TReferenceGame game(raster);
+      // Play on until few lines are left for the exhaustive search.
+      for (;;) {
+        const std::vector<TMove> mine = game.OpenLines(game.ToMove);
+        if (mine.empty() || mine.size() + game.OpenLines(game.ToMove ^ 1).size() <= 18) break;
+        ASSERT_TRUE(game.Play(mine[random() % mine.size()]));
+      }
+      ExpectSolvedExactly(game, "random endgame " + std::to_string(round));
+      (WinningLinesByExhaustion(game).empty() ? losses : wins)++;
+    }
+  EXPECT_GT(wins, 0);
+  EXPECT_GT(losses, 0);
+}
+
+TEST(SolverSymmetries, OnlyThoseTheLinesHave) {
+  struct TCase {
+    const char* Name;
+    TRaster Raster;
+    int32_t Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"square board", TRaster(7, 7), 8},
+      {"rectangle", TRaster(7, 5), 4},
+      {"holes", RasterFromRows(Holes), 1},
+      {"L shape, mirrored on its diagonal", RasterFromRows({".....", ".#...", ".#...", ".###.", "....."}), 2},
+      {"outer ring with a hole", RasterFromRows(OuterRing), 1},
+      {"outer ring, no hole", RasterFromRows({"#####", "#####", "#####", "#####"}), 4},
+  };
+  for (const TCase& c : cases) {
+    const TReferenceGame game(c.Raster);
+    const TLineTables tables(c.Raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
+    EXPECT_EQ(TSymmetries(tables).Count(), c.Expected) << c.Name;
+  }
+}
+
+TEST(SolverSymmetries, ImagesShareTheirCanonicalForm) {
+  const TRaster raster(7, 7);
+  TReferenceGame game = GameAfter(raster, {R(1, 1), H(3, 2)});
+  const TLineTables tables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
+  const TSymmetries symmetries(tables);
+  const TSolvePosition position{tables.OpenIn(game.Players[0].RemainingField),
+                                tables.OpenIn(game.Players[1].RemainingField), 1};
+  uint64_t hash = 0;
+  const TSolvePosition canonical = symmetries.Canonical(position, hash);
+  for (int32_t s = 0; s < symmetries.Count(); ++s) {
+    TSolvePosition image{{}, {}, position.Spare};
+    ForEachLine(position.Mover, [&](int32_t line) { image.Mover.Add(symmetries.Image(s, line)); });
+    ForEachLine(position.Other, [&](int32_t line) { image.Other.Add(symmetries.Image(s, line)); });
+    uint64_t imageHash = 0;
+    const TSolvePosition imageCanonical = symmetries.Canonical(image, imageHash);
+    EXPECT_EQ(imageHash, hash) << "map " << s;
+    EXPECT_TRUE(imageCanonical.Mover == canonical.Mover && imageCanonical.Other == canonical.Other) << "map " << s;
+  }
+}
+
+TEST(SolverRegions, MostMovesOfOnePlayerAlone) {
+  // Rows of horizontal lines: a row of k lines allows (k + 1) / 2 moves.
+  const TRaster raster(7, 3);  // one row of 5 squares: 4 horizontal lines on each of 2 rows
+  TReferenceGame game(raster);
+  const TLineTables tables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
+  const TLineSet all = tables.OpenIn(game.Players[0].RemainingField);
+  TLineSet horizontal;
+  ForEachLine(all, [&](int32_t line) {
+    if (tables.Line(line).Direction == dirHorizontal && tables.Line(line).Y == 0) horizontal.Add(line);
+  });
+  ASSERT_EQ(horizontal.Count(), 4);
+  EXPECT_EQ(MostMoves(horizontal, tables), 2);
+  TLineSet gap = horizontal;
+  gap.Remove(tables.NumberOf(H(2, 0)));  // runs of 1 and 2
+  EXPECT_EQ(MostMoves(gap, tables), 2);
+  EXPECT_EQ(MostMoves(TLineSet(), tables), 0);
+}
+
+TEST(SolverThreads, SameAnswerForAnyThreadCount) {
+  const TReferenceGame games[] = {GameAfter(TRaster(6, 6), {}), GameAfter(TRaster(7, 6), {H(2, 2)}),
+                                  GameAfter(TRaster(6, 7), {F(1, 1), R(3, 3)})};
+  for (const TReferenceGame& game : games) {
+    const TSolveReport one = Solve(game, false, 1);
+    const TSolveReport oneAll = Solve(game, true, 1);
+    for (int32_t threads : {2, 5}) {
+      const TSolveReport many = Solve(game, false, threads);
+      EXPECT_EQ(many.Result, one.Result);
+      EXPECT_EQ(Describe({many.Line}), Describe({one.Line}));
+      const TSolveReport manyAll = Solve(game, true, threads);
+      EXPECT_EQ(Describe(manyAll.WinningLines), Describe(oneAll.WinningLines));
+    }
+  }
+}
+
+TEST(SolverLimits, TimeRunningOutGivesUnknownNeverAGuess) {
+  const TReferenceGame game(TRaster(9, 9));
+  TSolveOptions options;
+  options.SecondsLimit = 0.05;
+  options.AllWinningLines = true;
+  const TSolveReport report =
+      SolvePosition(game.Raster, game.Players[0], game.Players[1], options);
+  EXPECT_EQ(report.Result, TSolveResult::Unknown);
+  EXPECT_EQ(report.Line.Direction, 0);
+  EXPECT_LT(report.FirstLinesLosing + report.FirstLinesWinning, report.FirstLines);
+  EXPECT_LT(report.Seconds, 5.0);
+}

@@ -1,0 +1,178 @@
+#include "Solve.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "Args.h"
+#include "Json.h"
+#include "Lines.h"
+#include "Position.h"
+#include "game/Game.h"
+#include "solver/LineTables.h"
+#include "solver/Solver.h"
+
+const char* const SolveHelp =
+    "usage: vexa-cli solve BOARD [--moves MOVES | --moves-file FILE] [--all] [--json]\n"
+    "                      [--time-limit S] [--threads J] [--memory MB]\n"
+    "\n"
+    "Solves the position after MOVES on BOARD exactly: whether the player to move wins\n"
+    "with perfect play by both sides (whoever cannot move loses; there are no draws),\n"
+    "one winning line, the search nodes, the transposition-table hits and the time.\n"
+    "\n"
+    "  BOARD           WxH (1 to 50 each) for a new board of that size, or a board file\n"
+    "  --moves MOVES   lines X,Y,D separated by blanks or ';', D one of h v r f;\n"
+    "                  the players alternate, player 0 first; '-' reads them from\n"
+    "                  standard input\n"
+    "  --moves-file FILE  the moves from a file\n"
+    "  --all           every winning line (each line after which the opponent loses)\n"
+    "  --json          the same as JSON\n"
+    "  --time-limit S  give up after S seconds (a decimal number); the result is then\n"
+    "                  'unknown' with what was proven so far, and the exit code still 0\n"
+    "  --threads J     threads sharing one table (default: the number of processors);\n"
+    "                  the result and the lines are the same for every J\n"
+    "  --memory MB     size of the transposition table (default 256); when it is full,\n"
+    "                  old entries give way, so the solve never runs out of memory\n"
+    "\n"
+    "At most 256 lines may be open in the position (the empty 10x10 board has 224).\n";
+
+namespace {
+
+constexpr int32_t MaxThreads = 64;
+constexpr int64_t MaxMemoryMegabytes = 1 << 20;
+constexpr double MaxSeconds = 1e9;
+
+struct TSolveRequest {
+  TSolveOptions Options;
+  bool Json = false;
+};
+
+double ParseSeconds(const std::string& text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value <= 0 ||
+      value > MaxSeconds)
+    throw TCliError("time limit must be a number of seconds above 0 and at most 1e9, not '" + text + "'");
+  return value;
+}
+
+int32_t ProcessorCount() {
+  const long count = sysconf(_SC_NPROCESSORS_ONLN);
+  return count < 1 ? 1 : int32_t(std::min<long>(count, MaxThreads));
+}
+
+TSolveRequest ReadRequest(const TParsedArgs& parsed) {
+  TSolveRequest request;
+  request.Json = parsed.Has("--json");
+  request.Options.AllWinningLines = parsed.Has("--all");
+  if (parsed.Has("--time-limit")) request.Options.SecondsLimit = ParseSeconds(parsed.Value("--time-limit"));
+  request.Options.Threads = parsed.Has("--threads")
+                                ? int32_t(ParseInteger(parsed.Value("--threads"), 1, MaxThreads, "number of threads"))
+                                : ProcessorCount();
+  const int64_t megabytes = ParseInteger(parsed.Value("--memory", "256"), 1, MaxMemoryMegabytes, "memory in MB");
+  request.Options.TableBytes = size_t(megabytes) << 20;
+  return request;
+}
+
+// One line on stderr, redrawn in place; only for a terminal, so that logs stay clean.
+class TProgressLine {
+public:
+  TProgressLine() : Visible(isatty(STDERR_FILENO) != 0) {}
+
+  void Show(const TSolveProgress& progress) {
+    if (!Visible) return;
+    std::fprintf(stderr, "\rsolving: %lld nodes, %d of %d first lines decided, %.0f s ", (long long)progress.Nodes,
+                 progress.FirstLinesDecided, progress.FirstLines, progress.Seconds);
+    std::fflush(stderr);
+    Shown = true;
+  }
+  void Finish() {
+    if (Shown) std::fputs("\n", stderr);
+  }
+
+private:
+  bool Visible;
+  bool Shown = false;
+};
+
+const char* ResultName(TSolveResult result) {
+  switch (result) {
+    case TSolveResult::Win: return "win";
+    case TSolveResult::Loss: return "loss";
+    default: return "unknown";
+  }
+}
+
+std::string TextReport(int32_t toMove, const TSolveReport& report, bool all) {
+  std::string text = "Player to move: " + std::to_string(toMove) + " (" + std::to_string(report.FirstLines) +
+                     (report.FirstLines == 1 ? " open line)\n" : " open lines)\n");
+  text += "Result: " + std::string(ResultName(report.Result));
+  if (report.Result == TSolveResult::Unknown)
+    text += " (time limit reached; proven so far: " + std::to_string(report.FirstLinesLosing) + " of " +
+            std::to_string(report.FirstLines) + " first lines lose, " + std::to_string(report.FirstLinesWinning) +
+            " win)";
+  text += "\n";
+  if (report.Line.Direction != 0) text += "Winning line: " + FormatLine(report.Line) + "\n";
+  if (all) {
+    text += report.Result == TSolveResult::Unknown ? "Winning lines proven so far (" : "Winning lines (";
+    text += std::to_string(report.WinningLines.size()) + "):";
+    for (const TMove& line : report.WinningLines) text += " " + FormatLine(line);
+    text += report.WinningLines.empty() ? " none\n" : "\n";
+  }
+  char figures[160];
+  std::snprintf(figures, sizeof figures, "Nodes: %lld, table hits: %lld, time: %.3f s\n", (long long)report.Nodes,
+                (long long)report.TableHits, report.Seconds);
+  return text + figures;
+}
+
+TJson JsonReport(int32_t toMove, const TSolveReport& report, bool all) {
+  TJson json = TJson::Object()
+                   .Set("to_move", toMove)
+                   .Set("result", ResultName(report.Result))
+                   .Set("line", LineJson(report.Line));
+  if (all) {
+    TJson lines = TJson::Array();
+    for (const TMove& line : report.WinningLines) lines.Push(LineJson(line));
+    json.Set("winning_lines", lines);
+  }
+  return json.Set("nodes", report.Nodes).Set("table_hits", report.TableHits).Set("seconds", report.Seconds);
+}
+
+}  // namespace
+
+int RunSolve(const std::vector<std::string>& args) {
+  std::vector<TOptionRule> options{{"--all", "", false},
+                                   {"--json", "", false},
+                                   {"--time-limit", "", true},
+                                   {"--threads", "", true},
+                                   {"--memory", "", true}};
+  AddMoveOptions(options);
+  const TParsedArgs parsed = ParseArgs(args, options, "solve");
+  if (parsed.Help) {
+    std::fputs(SolveHelp, stdout);
+    return ExitOk;
+  }
+  if (parsed.Positional.size() != 1) throw TCliError("solve needs exactly one BOARD argument");
+  TSolveRequest request = ReadRequest(parsed);
+  const TRaster raster = LoadBoard(parsed.Positional[0]);
+  SetUpGame(raster, MovesFromOptions(parsed));
+  const int32_t toMove = Game->Current;
+  TProgressLine progress;
+  request.Options.OnProgress = [&progress](const TSolveProgress& p) { progress.Show(p); };
+  TSolveReport report;
+  try {
+    report = SolvePosition(*Game->Raster, *Game->Players[toMove], *Game->Players[toMove ^ 1], request.Options);
+  } catch (const TTooManyLines& error) {
+    FreeGame();
+    throw TCliError(std::string("position too large to solve: ") + error.what());
+  }
+  progress.Finish();
+  FreeGame();
+  const bool all = request.Options.AllWinningLines;
+  const std::string out = request.Json ? JsonReport(toMove, report, all).Dump() : TextReport(toMove, report, all);
+  std::fputs(out.c_str(), stdout);
+  return ExitOk;
+}
