@@ -546,8 +546,9 @@ void TMainForm::FitNamePanel() {
     if (player) widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(player->Name)));
   // The name starts 2 pixels into the panel, whose frame takes 2 more, and keeps 2 free.
   const int others = TStatusBar::NarrowestPanels[0] + TStatusBar::NarrowestPanels[2] + 3 * 2;
+  const int narrowest = TStatusBar::NarrowestPanels[1];
   Status->PanelWidths[1] =
-      std::clamp(widest + 6, int(TStatusBar::NarrowestPanels[1]), std::max(80, MostClientSize().width() - others));
+      std::clamp(widest + 6, narrowest, std::max(narrowest, MostClientSize().width() - others));
 }
 
 // A window grown at its place may reach past the screen's edge: it moves back in.
