@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPen>
 #include <array>
+#include <cmath>
 
 #include "board/Tables.h"
 
@@ -15,10 +16,11 @@ QPen SolidPen(const QColor& color, int width) {
 }
 
 // Draws a horizontal, vertical or 45-degree line that covers its start pixel and stops
-// just before its end pixel, whatever its direction, with the painter's pen.
+// just before its end pixel, whatever its direction, with the painter's pen. On a
+// high-density surface a pixel means a square of device pixels.
 void DrawSegment(QPainter& painter, QPoint from, QPoint to) {
   const QPoint step(Sign(to.x() - from.x()), Sign(to.y() - from.y()));
-  if (painter.pen().widthF() <= 1) {
+  if (painter.pen().widthF() <= 1 && painter.device()->devicePixelRatioF() == 1) {
     // Qt draws one-pixel lines with flat caps from the smaller to the larger x (or y,
     // for vertical lines) and leaves out the pixel at the larger end; a line running the
     // other way is handed over as the same pixels in that order.
@@ -28,8 +30,8 @@ void DrawSegment(QPainter& painter, QPoint from, QPoint to) {
       painter.drawLine(from, to);
     return;
   }
-  // A wide pen fills a band around the mathematical line, and a pixel is painted when its
-  // centre lies inside. Pixel (x, y) is the unit square from (x, y) to (x + 1, y + 1):
+  // A wide pen, or any pen scaled up to device pixels, fills a band around the
+  // mathematical line, and a device pixel is painted when its centre lies inside. Pixel (x, y) is the unit square from (x, y) to (x + 1, y + 1):
   // moving the line onto the pixel centres and then half a step back puts the flat caps
   // on the near edges of the start pixel and of the end pixel, so the band covers the
   // one and not the other, and an odd-width band lies evenly around the centre pixels.
@@ -55,10 +57,15 @@ void TFieldRenderer::SetCellSize(int32_t size) {
   DotRadius = (size / 5) | 1;
 }
 
+// On a high-density screen the picture has as many device pixels as the target has per
+// logical pixel, so it is drawn sharp instead of being enlarged afterwards.
 void TFieldRenderer::Paint(const TField* field, const TRaster& raster, QPainter& target) {
-  const int width = raster.Width * CellSize, height = raster.Height * CellSize;
-  if (!Buffer || Buffer->width() != width || Buffer->height() != height)
-    Buffer = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
+  const qreal ratio = target.device()->devicePixelRatioF();
+  const QSize pixels(int(std::ceil(raster.Width * CellSize * ratio)), int(std::ceil(raster.Height * CellSize * ratio)));
+  if (!Buffer || Buffer->size() != pixels || Buffer->devicePixelRatioF() != ratio) {
+    Buffer = std::make_unique<QImage>(pixels, QImage::Format_RGB32);
+    Buffer->setDevicePixelRatio(ratio);
+  }
   {
     QPainter painter(Buffer.get());
     Draw(field, raster, painter);

@@ -22,7 +22,7 @@ struct TColorTable {
 
 class TFieldRenderer {
 public:
-  std::unique_ptr<QImage> Buffer;  // made by the first Paint, remade when the size changes
+  std::unique_ptr<QImage> Buffer;  // made by the first Paint, remade when the size or ratio changes
   int32_t CellSize = 24;
   int32_t LineWidth = 3;
   QColor NoSquareColor{0xC0, 0xB0, 0x70};
@@ -40,7 +40,8 @@ public:
   TFieldRenderer();
 
   void SetCellSize(int32_t size);
-  // Draws the whole board into Buffer and copies it onto target at (0, 0). The field
+  // Draws the whole board into Buffer, at the target's device pixel ratio, and copies it
+  // onto target at (0, 0). The field
   // is read only while ShowLines is on and may be null otherwise.
   void Paint(const TField* field, const TRaster& raster, QPainter& target);
   void Draw(const TField* field, const TRaster& raster, QPainter& target);

@@ -8,6 +8,7 @@
 // widths; Verdana's stand-in is DejaVu Sans, which was drawn after the same model.
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QRect>
 #include <QScreen>
 #include <QStringList>
@@ -41,6 +42,19 @@ inline constexpr Qt::WindowFlags ToolWindowWithoutButtons =
 inline void PlaceWidening(QWidget* control, int left, int top, int width, int height) {
   const int needed = control->sizeHint().width();
   control->setGeometry(left, top, std::max(width, needed), height);
+}
+
+// How wide a window must be for the window manager to write its whole caption: desktops
+// write it in a bold sans font, often larger than the window font (Openbox's 8 points
+// come out as wide as 15 pixels here), between the window's icon and up to three frame
+// buttons, which many window managers show on every window.
+inline int CaptionWidth(const QString& caption) {
+  QFont font;
+  font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+  font.setPixelSize(15);
+  font.setBold(true);
+  constexpr int IconAndButtons = 4 * 24;
+  return QFontMetrics(font).horizontalAdvance(caption) + IconAndButtons;
 }
 
 // Centres a window on the screen it is on. Its frame counts once the window system has

@@ -15,6 +15,10 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -83,28 +87,53 @@ QRect TStatusBar::PanelRect(int panel) const {
   return QRect(left + 1, 2, width - 2, height() - 3);
 }
 
+QRect TStatusBar::SimpleTextRect() const { return rect().adjusted(3, 0, -3, 0); }
+
+QRect TStatusBar::PanelTextRect(const QRect& panel) { return panel.adjusted(2, 0, 0, 0); }
+
+int TStatusBar::NeededWidth() const {
+  const QFontMetrics metrics(font());
+  const int margin = 1;  // a text flush with its edge would touch the frame
+  if (SimplePanel) return metrics.horizontalAdvance(SimpleText) + width() - SimpleTextRect().width() + margin;
+  // The last panel's frame takes 2 pixels and its text starts 2 pixels in.
+  const int left = PanelRect(2).left() - 1;
+  return left + std::max(NarrowestPanels[2], metrics.horizontalAdvance(PanelText[2]) + 4 + margin);
+}
+
+QString TStatusBar::Fitted(const QString& text, const QFontMetrics& metrics, int width) {
+  if (metrics.horizontalAdvance(text) <= width) return text;
+  CutTexts << text;
+  return metrics.elidedText(text, Qt::ElideRight, width);
+}
+
 void TStatusBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  CutTexts.clear();
   painter.fillRect(rect(), palette().color(QPalette::Window));
   if (SimplePanel) {
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(rect().adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft, SimpleText);
-    return;
-  }
-  for (int panel = 0; panel < 3; ++panel) {
-    QRect r = PanelRect(panel);
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(r.adjusted(-1, -1, 0, 0));
-    painter.save();
-    painter.setClipRect(r);
-    if (panel < 2 && OnDrawPanel) {
-      OnDrawPanel(panel, r, painter);
-    } else {
-      painter.setPen(palette().color(QPalette::WindowText));
-      painter.drawText(r.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, PanelText[panel]);
+    const QRect r = SimpleTextRect();
+    painter.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, Fitted(SimpleText, painter.fontMetrics(), r.width()));
+  } else {
+    for (int panel = 0; panel < 3; ++panel) {
+      QRect r = PanelRect(panel);
+      painter.setPen(palette().color(QPalette::Mid));
+      painter.drawRect(r.adjusted(-1, -1, 0, 0));
+      painter.save();
+      painter.setClipRect(r);
+      if (panel < 2 && OnDrawPanel) {
+        OnDrawPanel(panel, r, painter);
+      } else {
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRect t = PanelTextRect(r);
+        painter.drawText(t, Qt::AlignVCenter | Qt::AlignLeft,
+                         Fitted(PanelText[panel], painter.fontMetrics(), t.width()));
+      }
+      painter.restore();
     }
-    painter.restore();
   }
+  const QString tip = CutTexts.join('\n');
+  if (toolTip() != tip) setToolTip(tip);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -150,12 +179,13 @@ void TMainForm::FormCreate(const QStringList& arguments) {
   // the same whatever the board, so FitToField can size the window from the board.
   setFixedSize(InitialClientWidth, InitialClientHeight + menuBar()->sizeHint().height());
   // Lay the children out now: the window is not shown yet.
-  for (QLayout* l : {layout(), ThePanel->layout()}) {
-    l->invalidate();
-    l->activate();
-  }
+  layout()->invalidate();
+  layout()->activate();
+  // The panel's inside: its view is laid out only once the window shows.
+  TheBox->resize(ThePanel->contentsRect().size());
   ExtraWidth = width() - TheBox->width();
   ExtraHeight = height() - TheBox->height();
+  StartWidth = width();
   OwnGame = std::make_unique<TGame>();
   OwnGame->Generator.SeedFromClock();
   OwnGame->SetView(this);
@@ -259,19 +289,19 @@ void TMainForm::CreateMenu() {
 }
 
 void TMainForm::CreateBoardArea() {
-  ThePanel = new QFrame(this);
+  ThePanel = new QScrollArea(this);
   ThePanel->setFrameStyle(QFrame::Box | QFrame::Plain);
   ThePanel->setLineWidth(1);
-  ThePanel->setAutoFillBackground(true);
   QPalette palette = ThePanel->palette();
   palette.setColor(QPalette::Window, palette.color(QPalette::Dark));
   ThePanel->setPalette(palette);
-  auto* layout = new QVBoxLayout(ThePanel);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
+  ThePanel->viewport()->setAutoFillBackground(true);
+  // A board smaller than the window sits in the middle of the spare room.
+  ThePanel->setAlignment(Qt::AlignCenter);
+  ThePanel->setWidgetResizable(false);
   TheBox = new TPaintBox(ThePanel);
   TheBox->setObjectName("TheBox");
-  layout->addWidget(TheBox);
+  ThePanel->setWidget(TheBox);
   setCentralWidget(ThePanel);
 }
 
@@ -328,6 +358,20 @@ void TMainForm::RepaintBox() {
 void TMainForm::RefreshView() {
   Status->repaint();
   RepaintBox();
+  // Two computers of the quick strengths would otherwise hold the window for a whole game:
+  // between their moves it takes its pending events, under the look-ahead's locks, so that
+  // it can be moved, paused and closed. Only inside the window's own engine calls, whose
+  // end carries out a close asked for meanwhile.
+  if (EngineDepth > 0 && ComputersPlaying() && !Game->Paused) {
+    ComputerGameRunning = true;
+    UpdateCommandLock();
+    ProcessEvents();
+  }
+}
+
+bool TMainForm::ComputersPlaying() const {
+  return Mode == 2 && Game->Players[0] && Game->Players[1] && !Game->Players[0]->Human &&
+         !Game->Players[1]->Human;
 }
 
 void TMainForm::StatusDrawPanel(int panel, const QRect& rect, QPainter& painter) {
@@ -340,8 +384,9 @@ void TMainForm::StatusDrawPanel(int panel, const QRect& rect, QPainter& painter)
     painter.setFont(bold);
     painter.setPen(palette().color(QPalette::WindowText));
     QFontMetrics metrics(bold);
+    const QString name = QString::fromStdString(Game->Players[Game->Current]->Name);
     painter.drawText(rect.left() + 2, rect.top() + 1 + metrics.ascent(),
-                     QString::fromStdString(Game->Players[Game->Current]->Name));
+                     Status->Fitted(name, metrics, rect.width() - 2));
   }
 }
 
@@ -353,7 +398,10 @@ void TMainForm::RunEngine(const std::function<void()>& call) {
   struct Leave {
     TMainForm& form;
     ~Leave() {
-      if (--form.EngineDepth == 0 && form.CloseRequested) QTimer::singleShot(0, &form, &QWidget::close);
+      if (--form.EngineDepth > 0) return;
+      form.ComputerGameRunning = false;
+      form.UpdateCommandLock();
+      if (form.CloseRequested) QTimer::singleShot(0, &form, &QWidget::close);
     }
   } leave{*this};
   call();
@@ -411,6 +459,7 @@ void TMainForm::BNewClick() {
 void TMainForm::BPlayClick() {
   if (Mode != 1 || EngineDepth > 0) return;
   SetMode(2);
+  FitToField();  // the status bar now shows the names, not the help text
   RunEngine([] { Game->StartGame(); });
 }
 
@@ -451,22 +500,81 @@ void TMainForm::MQuitClick() { close(); }
 
 void TMainForm::MGameClick() { MRasterSave->setEnabled(Mode != 0); }
 
-void TMainForm::MZoomClick(QAction* item) {
-  Renderer->SetCellSize(item->data().toInt());
-  FitToField();
-}
+void TMainForm::MZoomClick(QAction* item) { ZoomTo(item->data().toInt()); }
 
-void TMainForm::MZoomRel(QAction* item) {
-  Renderer->SetCellSize(Renderer->CellSize + item->data().toInt());
+void TMainForm::MZoomRel(QAction* item) { ZoomTo(Renderer->CellSize + item->data().toInt()); }
+
+// On a scrolled board the point in the middle of the view stays there.
+void TMainForm::ZoomTo(int cellSize) {
+  QScrollBar* bars[2] = {ThePanel->horizontalScrollBar(), ThePanel->verticalScrollBar()};
+  const QSize view = ThePanel->viewport()->size();
+  const int halfView[2] = {view.width() / 2, view.height() / 2};
+  double middle[2];
+  for (int i = 0; i < 2; ++i) middle[i] = double(bars[i]->value() + halfView[i]) / Renderer->CellSize;
+  Renderer->SetCellSize(cellSize);
   FitToField();
+  for (int i = 0; i < 2; ++i) {
+    const int halfNow = (i == 0 ? ThePanel->viewport()->width() : ThePanel->viewport()->height()) / 2;
+    bars[i]->setValue(int(middle[i] * Renderer->CellSize) - halfNow);
+  }
 }
 
 void TMainForm::FitToField() {
   if (!Game->Raster) return;
-  setFixedSize(Game->Raster->Width * Renderer->CellSize + ExtraWidth,
-               Game->Raster->Height * Renderer->CellSize + ExtraHeight);
+  const QSize board(Game->Raster->Width * Renderer->CellSize, Game->Raster->Height * Renderer->CellSize);
+  FitNamePanel();
+  TheBox->setFixedSize(board);
+  setFixedSize(WindowSizeFor(board));
   layout()->activate();
+  KeepOnScreen();
   RepaintBox();
+}
+
+QSize TMainForm::MostClientSize() const {
+  const QSize frame = frameGeometry().size() - size();
+  return screen()->availableGeometry().size() - frame;
+}
+
+QSize TMainForm::WindowSizeFor(const QSize& board) const {
+  const QSize most = MostClientSize();
+  const int bar = ThePanel->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ThePanel);
+  // A scroll bar along one side takes room from the other, which may then need one too.
+  bool wide = false, high = false;
+  for (int round = 0; round < 2; ++round) {
+    wide = board.width() + ExtraWidth + (high ? bar : 0) > most.width();
+    high = board.height() + ExtraHeight + (wide ? bar : 0) > most.height();
+  }
+  const int outerWidth = board.width() + ExtraWidth + (high ? bar : 0);
+  const int outerHeight = board.height() + ExtraHeight + (wide ? bar : 0);
+  const int narrowest = std::max(StartWidth, Status->NeededWidth());
+  return QSize(std::clamp(outerWidth, std::min(narrowest, most.width()), most.width()),
+               std::min(outerHeight, most.height()));
+}
+
+// A long name widens its panel as far as the screen allows; beyond that it is cut.
+void TMainForm::FitNamePanel() {
+  QFont bold = Status->font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  int widest = 0;
+  for (const auto& player : Game->Players)
+    if (player) widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(player->Name)));
+  // The name starts 2 pixels into the panel, whose frame takes 2 more, and keeps 2 free.
+  const int others = TStatusBar::NarrowestPanels[0] + TStatusBar::NarrowestPanels[2] + 3 * 2;
+  const int narrowest = TStatusBar::NarrowestPanels[1];
+  Status->PanelWidths[1] =
+      std::clamp(widest + 6, narrowest, std::max(narrowest, MostClientSize().width() - others));
+}
+
+// A window grown at its place may reach past the screen's edge: it moves back in.
+void TMainForm::KeepOnScreen() {
+  if (!isVisible()) return;
+  const QRect area = screen()->availableGeometry();
+  const QSize outer = size() + (frameGeometry().size() - geometry().size());
+  const QPoint at = frameGeometry().topLeft();
+  const QPoint inside(std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width())),
+                      std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outer.height())));
+  if (inside != at) move(inside);
 }
 
 void TMainForm::Spielanleitung1Click() { RuleForm->exec(); }
@@ -484,6 +592,9 @@ void TMainForm::MHintClick() {
   player.DefensiveMove(move);
   HintMove = move;
   HintShown = true;
+  // On a scrolled board the view moves to the line, both of its ends included.
+  const int c = Renderer->CellSize;
+  ThePanel->ensureVisible(c * (move.X + 1), c * (move.Y + 1), c + c / 2, c + c / 2);
   TheBox->update();
 }
 
@@ -587,11 +698,12 @@ void TMainForm::SetContinueVisible(bool visible) { BContinue->setVisible(visible
 
 void TMainForm::SetHintEnabled(bool enabled) {
   HintWanted = enabled;
-  if (Thinking) LockedActions[MHint] = enabled;
+  if (CommandsLocked) LockedActions[MHint] = enabled;
   else MHint->setEnabled(enabled);
 }
 
 void TMainForm::ShowWinner(const std::string& text) {
+  if (CloseRequested) return;  // the user is leaving: no box to click away first
   QMessageBox::information(this, QStringLiteral("VEXA"), QString::fromStdString(text));
 }
 
@@ -613,23 +725,29 @@ void TMainForm::SetMenusEnabled(bool enabled) {
   if (enabled) LockedActions.clear();
 }
 
+void TMainForm::UpdateCommandLock() {
+  const bool locked = Thinking || ComputerGameRunning;
+  if (locked == CommandsLocked) return;
+  CommandsLocked = locked;
+  BNew->setVisible(!locked);
+  BStop->setVisible(locked);
+  BUndo->setEnabled(!locked);
+  BRedo->setEnabled(!locked);
+  SetMenusEnabled(!locked);
+}
+
 void TMainForm::BeginThinking() {
   Thinking = true;
-  BNew->setVisible(false);
-  BStop->setVisible(true);
-  BUndo->setEnabled(false);
-  BRedo->setEnabled(false);
-  SetMenusEnabled(false);
+  UpdateCommandLock();
+  // The search has just cleared the stop flag; a close asked for before it began (between
+  // two computer moves) must still end it at once.
+  if (CloseRequested) StopSearch = true;
   ProcessEvents();
 }
 
 void TMainForm::EndThinking() {
   Thinking = false;
-  BNew->setVisible(true);
-  BStop->setVisible(false);
-  BUndo->setEnabled(true);
-  BRedo->setEnabled(true);
-  SetMenusEnabled(true);
+  UpdateCommandLock();
   update();
   TheBox->update();
   Status->update();

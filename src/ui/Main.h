@@ -18,7 +18,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QToolBar;
-class QFrame;
+class QScrollArea;
 class TNewGameForm;
 class TRasterSaveForm;
 class TProgressForm;
@@ -43,20 +43,33 @@ protected:
 };
 
 // The status bar: one text across the bar in simple mode, otherwise three panels of
-// which the first two are drawn by the main window.
+// which the first two are drawn by the main window. A text that does not fit even so is
+// cut with an ellipsis and shown whole as the bar's tool tip.
 class TStatusBar : public QStatusBar {
   Q_OBJECT
 public:
   explicit TStatusBar(QWidget* parent);
-  static constexpr int PanelWidths[3] = {17, 80, 50};
+  static constexpr int NarrowestPanels[3] = {17, 80, 50};
+  int PanelWidths[3] = {17, 80, 50};  // the name panel widens for long names
   bool SimplePanel = true;
   QString SimpleText;
   QString PanelText[3];
   std::function<void(int, const QRect&, QPainter&)> OnDrawPanel;
   QRect PanelRect(int panel) const;
+  // Where the text of the simple mode or of a panel goes.
+  QRect SimpleTextRect() const;
+  static QRect PanelTextRect(const QRect& panel);
+  // The bar width at which every text shows whole.
+  int NeededWidth() const;
+  // The text as it fits into width pixels; the tool tip then carries the whole text.
+  // For the texts drawn during one paint.
+  QString Fitted(const QString& text, const QFontMetrics& metrics, int width);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+
+private:
+  QStringList CutTexts;  // those the last paint had to cut
 };
 
 class TMainForm : public QMainWindow, public TGameView {
@@ -80,7 +93,7 @@ public:
   QAction* BUndo;
   QAction* BRedo;
   QAction* BRasterSave;
-  QFrame* ThePanel;
+  QScrollArea* ThePanel;  // scrolls the board where the screen cannot hold it
   TPaintBox* TheBox;
   TStatusBar* Status;
   QMenu* MGame;
@@ -114,6 +127,7 @@ public:
   int32_t SelectedY = -1;
   int32_t ExtraWidth = 0;
   int32_t ExtraHeight = 0;
+  int32_t StartWidth = 0;  // shows the whole menu bar and tool bar
 
   // Commands.
   void MNewClick();
@@ -138,6 +152,11 @@ public:
   void MGameClick();
   void MDebugClick();
   void FitToField();
+  // The outer size for a board picture of the given size: never narrower than the
+  // start-up width or the status texts, never beyond the screen's free area.
+  QSize WindowSizeFor(const QSize& board) const;
+  // The largest client area whose window frame stays within the screen's free area.
+  QSize MostClientSize() const;
   void SetMode(uint8_t mode);
 
   // Board mouse handlers (pixel coordinates in TheBox).
@@ -182,14 +201,23 @@ private:
   void CreateBoardArea();
   QAction* AddToolButton(const QString& hint, int image, void (TMainForm::*handler)());
   void RepaintBox();
+  void ZoomTo(int cellSize);
+  void FitNamePanel();
+  void KeepOnScreen();
   void DrawHint(QPainter& painter);
   void ShowRemainingField(int player);
   void SetMenusEnabled(bool enabled);
+  // The commands that could disturb a running game are locked while the computer looks
+  // ahead and while two computers play each other; the lock follows both.
+  void UpdateCommandLock();
+  bool ComputersPlaying() const;
   // Runs an engine call from a command; a close asked for meanwhile happens afterwards.
   void RunEngine(const std::function<void()>& call);
 
   int EngineDepth = 0;
   bool CloseRequested = false;
+  bool ComputerGameRunning = false;  // two computers play, inside an engine call
+  bool CommandsLocked = false;
   bool HintWanted = false;  // the engine's wish for MHint, kept while the menus are locked
   QMap<QAction*, bool> LockedActions;
 };

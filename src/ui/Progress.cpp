@@ -15,10 +15,12 @@ TProgressForm::TProgressForm(QWidget* parent)
   // Showing the window must not take the keyboard from the main window, whose stop
   // button has to stay within reach during the search.
   setAttribute(Qt::WA_ShowWithoutActivating);
-  setFixedSize(201, 16);
+  // The bar fills the window, which is widened where the caption needs more room.
+  const int clientWidth = std::max(201, CaptionWidth(windowTitle()));
+  setFixedSize(clientWidth, 16);
 
   ProgressBar = new QProgressBar(this);
-  ProgressBar->setGeometry(0, 0, 201, 16);
+  ProgressBar->setGeometry(0, 0, clientWidth, 16);
   ProgressBar->setTextVisible(false);
   ProgressBar->setRange(0, 100);
   ProgressBar->setValue(0);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,10 @@ TRasterSaveForm::TRasterSaveForm(QWidget* parent)
   setObjectName(QStringLiteral("RasterSaveForm"));
   setWindowTitle(QStringLiteral("Spielfeld speichern"));
   setFont(WindowFont());
-  setFixedSize(157, 69);
+  // Widened where the caption needs more room: the name field grows with the window and
+  // the cancel button keeps to the right edge.
+  const int clientWidth = std::max(157, CaptionWidth(windowTitle()));
+  setFixedSize(clientWidth, 69);
 
   TheLabel = new QLabel(QStringLiteral("Spielfeldname:"), this);
   PlaceWidening(TheLabel, 0, 0, 70, 13);
@@ -29,13 +33,13 @@ TRasterSaveForm::TRasterSaveForm(QWidget* parent)
   // completed into a longer saved name either, which would then be overwritten.
   CSaveName->setInsertPolicy(QComboBox::NoInsert);
   CSaveName->setCompleter(nullptr);
-  CSaveName->setGeometry(0, 16, 157, 21);
+  CSaveName->setGeometry(0, 16, clientWidth, 21);
 
   BOK = new QPushButton(QStringLiteral("OK"), this);
   BOK->setGeometry(0, 44, 75, 25);
   BOK->setDefault(true);
   BCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-  BCancel->setGeometry(82, 44, 75, 25);
+  BCancel->setGeometry(clientWidth - 75, 44, 75, 25);
   connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
 

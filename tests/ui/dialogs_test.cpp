@@ -406,7 +406,12 @@ using RasterSaveForm = ScratchFolder;
 TEST_F(RasterSaveForm, StartsWithTheGivenControls) {
   TRasterSaveForm form;
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Spielfeld speichern"));
-  EXPECT_EQ(form.size(), QSize(157, 69));
+  // Widened for its caption; the name field spans the window, the buttons its ends.
+  EXPECT_EQ(form.height(), 69);
+  EXPECT_GE(form.width(), 157);
+  EXPECT_EQ(form.CSaveName->geometry(), QRect(0, 16, form.width(), 21));
+  EXPECT_EQ(form.BOK->geometry(), QRect(0, 44, 75, 25));
+  EXPECT_EQ(form.BCancel->geometry().right(), form.width() - 1);
   EXPECT_EQ(form.TheLabel->text(), QStringLiteral("Spielfeldname:"));
   EXPECT_TRUE(form.CSaveName->isEditable());
   EXPECT_EQ(form.BOK->text(), QStringLiteral("OK"));
@@ -471,8 +476,9 @@ TEST(ProgressForm, IsAButtonlessToolWindowAboveTheOthers) {
   EXPECT_EQ(form.windowType(), Qt::Tool);
   EXPECT_TRUE(HasNoFrameButtons(form));
   EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_EQ(form.size(), QSize(201, 16));
-  EXPECT_EQ(form.ProgressBar->geometry(), QRect(0, 0, 201, 16));
+  EXPECT_EQ(form.height(), 16);
+  EXPECT_GE(form.width(), 201);  // widened for its caption
+  EXPECT_EQ(form.ProgressBar->geometry(), form.rect());
   EXPECT_FALSE(form.ProgressBar->isTextVisible());
   EXPECT_EQ(form.ProgressBar->minimum(), 0);
   EXPECT_EQ(form.ProgressBar->maximum(), 100);

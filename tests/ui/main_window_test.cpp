@@ -8,6 +8,9 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +18,8 @@
 #include <QToolButton>
 #include <deque>
 #include <functional>
+#include <set>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "game/Game.h"
@@ -335,10 +340,11 @@ TEST_F(MainWindowTest, TwoComputersArePausedAndContinued) {
   });
   // Pause during the first search: that move is made, then the game is held.
   QTimer pauser;
-  pauser.setSingleShot(true);
   pauser.setInterval(0);
   QObject::connect(&pauser, &QTimer::timeout, [&] {
-    if (Form->Thinking) Form->BPause->trigger();
+    if (!Form->Thinking) return;  // events are handled before the search too
+    Form->BPause->trigger();
+    pauser.stop();
   });
   pauser.start();
   Modals.ExpectMessage();
@@ -392,9 +398,10 @@ TEST_F(MainWindowTest, ZoomStepsFitTheWindowToTheBoard) {
     Players(d, true, 0, true, 0);
   });
   EXPECT_EQ(Form->TheBox->size(), QSize(240, 240));
-  QSize extra = Form->size() - Form->TheBox->size();
+  const int extraHeight = Form->height() - Form->TheBox->height();
   Form->MZoom200->trigger();
   EXPECT_EQ(Form->TheBox->size(), QSize(480, 480));
+  EXPECT_EQ(Form->size() - Form->TheBox->size(), QSize(Form->ExtraWidth, Form->ExtraHeight));
   EXPECT_TRUE(Form->MZoom200->isChecked());
   Form->MZoom50->trigger();
   EXPECT_EQ(Form->TheBox->size(), QSize(120, 120));
@@ -406,7 +413,9 @@ TEST_F(MainWindowTest, ZoomStepsFitTheWindowToTheBoard) {
   EXPECT_EQ(Form->Renderer->CellSize, 8);
   EXPECT_EQ(Form->TheBox->size(), QSize(80, 80));
   EXPECT_TRUE(Form->MZoom100->isChecked());
-  EXPECT_EQ(Form->size() - Form->TheBox->size(), extra);
+  // The window stays as wide as the status text needs, and as high as the board.
+  EXPECT_EQ(Form->height() - Form->TheBox->height(), extraHeight);
+  EXPECT_EQ(Form->width(), std::max(Form->StartWidth, Form->Status->NeededWidth()));
 }
 
 TEST_F(MainWindowTest, SavesAndLoadsABoardThroughTheDialogs) {
@@ -509,6 +518,172 @@ TEST_F(MainWindowTest, ClosingDuringASearchWaitsForTheSearchToReturn) {
   EXPECT_EQ(Game->HistoryIndex, 2);  // the stopped search still answered
   QTest::qWait(20);
   EXPECT_FALSE(Form->isVisible());  // and then the window closed
+}
+
+// ---------------------------------------------------------------------------------------
+// Games between computers of the quick strengths
+
+// Watches every round of event handling inside a running game and can act in one.
+class GameRounds {
+public:
+  std::set<int> Positions;  // the history entries at which the window handled events
+  std::function<void(int round)> Act;
+
+  GameRounds() {
+    Timer.setInterval(0);
+    QObject::connect(&Timer, &QTimer::timeout, [this] {
+      if (!Game || !Game->Field) return;
+      Positions.insert(Game->HistoryIndex);
+      if (Act) Act(++Rounds);
+    });
+    Timer.start();
+  }
+
+private:
+  QTimer Timer;
+  int Rounds = 0;
+};
+
+std::vector<uint8_t> PlayedHistory() {
+  return std::vector<uint8_t>(Game->History.begin(), Game->History.begin() + Game->HistoryCount * Game->EntrySize);
+}
+
+TEST_F(MainWindowTest, TwoQuickComputersKeepTheWindowAliveAndPlayTheSameMoves) {
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 12, 12);
+    Players(d, false, 3, false, 2);
+  });
+  GameRounds rounds;
+  bool lockedInPlayMode = true;
+  rounds.Act = [&](int) {
+    if (QApplication::activeModalWidget()) return;  // the winner's box
+    lockedInPlayMode = lockedInPlayMode && !Form->BPlay->isVisible() && !Form->BRasterSave->isVisible() &&
+                       Form->BPause->isVisible() && Form->BStop->isVisible() && !Form->BNew->isVisible() &&
+                       !Form->BUndo->isEnabled() && !Form->MNew->isEnabled() && !Form->MZoomIn->isEnabled() &&
+                       !Form->MHint->isEnabled();
+  };
+  Modals.ExpectMessage();
+  RandSeed(7);
+  Form->BPlay->trigger();
+  const std::vector<uint8_t> windowed = PlayedHistory();
+  EXPECT_GT(rounds.Positions.size(), 20u);  // events were handled between the moves
+  EXPECT_TRUE(lockedInPlayMode);
+  EXPECT_EQ(Modals.MessageTexts.size(), 1);
+  // The lock ends with the game.
+  EXPECT_TRUE(Form->BNew->isVisible());
+  EXPECT_FALSE(Form->BStop->isVisible());
+  EXPECT_TRUE(Form->BUndo->isEnabled());
+  EXPECT_TRUE(Form->MNew->isEnabled());
+
+  // The same game without a window, from the same seed, makes the same moves.
+  SetView(nullptr);
+  RandSeed(7);
+  Game->StartGame();
+  SetView(Form);
+  EXPECT_EQ(PlayedHistory(), windowed);
+}
+
+TEST_F(MainWindowTest, PauseAndCloseReachAGameOfTwoQuickComputers) {
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 30, 30);
+    Players(d, false, 3, false, 3);
+  });
+  // Recorded, not expected: a game that ran to its end would show its winner.
+  Modals.ExpectMessage();
+  Modals.ExpectMessage();
+  {
+    GameRounds rounds;
+    rounds.Act = [&](int round) {
+      if (round == 5) QTest::mouseClick(Form->ToolBar->widgetForAction(Form->BPause), Qt::LeftButton);
+    };
+    Form->BPlay->trigger();
+  }
+  // The move under way when the click came is made, then the game is held.
+  EXPECT_TRUE(Game->Paused);
+  EXPECT_TRUE(Form->BContinue->isVisible());
+  EXPECT_LT(Game->HistoryIndex, 8);
+  EXPECT_TRUE(Form->MNew->isEnabled());
+  EXPECT_TRUE(Modals.MessageTexts.isEmpty());
+
+  const int held = Game->HistoryIndex;
+  GameRounds rounds;
+  rounds.Act = [&](int round) {
+    if (round == 3) Form->close();
+  };
+  Form->BContinue->trigger();
+  EXPECT_GT(Game->HistoryIndex, held);
+  EXPECT_LT(Game->HistoryIndex, held + 6);  // the game stopped at once, far from its end
+  EXPECT_TRUE(Modals.MessageTexts.isEmpty());
+  QTest::qWait(20);
+  EXPECT_FALSE(Form->isVisible());
+}
+
+TEST_F(MainWindowTest, CloseBetweenComputerMovesAlsoStopsTheNextSearch) {
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 30, 30);
+    Players(d, false, 0, false, 5);
+  });
+  GameRounds rounds;
+  // Before the look-ahead of the second player begins.
+  rounds.Act = [&](int) {
+    if (Game->HistoryIndex == 1 && !Form->Thinking && Form->isVisible()) Form->close();
+  };
+  Form->BPlay->trigger();
+  EXPECT_TRUE(StopSearch);  // set again after the search had cleared it
+  EXPECT_EQ(Game->HistoryIndex, 2);
+  QTest::qWait(20);
+  EXPECT_FALSE(Form->isVisible());
+}
+
+// ---------------------------------------------------------------------------------------
+// Window sizes at the extremes
+
+TEST_F(MainWindowTest, SmallBoardsKeepTheStartWidthWithTheBoardCentred) {
+  const int startWidth = Form->width();
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 3, 3);
+    Players(d, true, 0, true, 0);
+  });
+  for (int i = 0; i < 20; ++i) Key(Qt::Key_9);
+  ASSERT_EQ(Form->Renderer->CellSize, 8);
+  EXPECT_GE(Form->width(), startWidth);
+  const QRect view = Form->ThePanel->viewport()->rect();
+  const QRect box = Form->TheBox->geometry();
+  EXPECT_LE(std::abs(box.center().x() - view.center().x()), 1);
+  EXPECT_LE(std::abs(box.center().y() - view.center().y()), 1);
+  // A click at the window's point over the middle square reaches that square.
+  const QPoint inWindow = Form->TheBox->mapTo(Form, QPoint(8 + 4, 8 + 4));
+  QWidget* under = Form->childAt(inWindow);
+  ASSERT_EQ(under, Form->TheBox);
+  QTest::mouseClick(under, Qt::RightButton, Qt::NoModifier, under->mapFrom(Form, inWindow));
+  EXPECT_FALSE(Game->Raster->GetSquare(1, 1));
+  EXPECT_FALSE(Form->ToolBar->findChild<QWidget*>("qt_toolbar_ext_button")->isVisible());
+}
+
+TEST_F(MainWindowTest, LargeBoardsScrollWithinTheScreenAndZoomAndHintStillWork) {
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 50, 50);
+    Players(d, true, 0, true, 0);
+  });
+  Form->BPlay->trigger();
+  const QSize screen = Form->screen()->availableGeometry().size();
+  for (QAction* zoom : {Form->MZoom100, Form->MZoom200}) {
+    zoom->trigger();
+    EXPECT_LE(Form->width(), screen.width());
+    EXPECT_LE(Form->height(), screen.height());
+    EXPECT_EQ(Form->TheBox->size(), QSize(50, 50) * Form->Renderer->CellSize);
+    EXPECT_TRUE(Form->ThePanel->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(Form->ThePanel->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(Form->Status->isVisible());
+  }
+  Key(Qt::Key_9);
+  EXPECT_EQ(Form->Renderer->CellSize, 47);
+  Key(Qt::Key_H);
+  ASSERT_TRUE(Form->HintShown);
+  const int c = Form->Renderer->CellSize;
+  const QPoint middle = Form->TheBox->mapTo(Form->ThePanel->viewport(),
+                                            QPoint(c * (Form->HintMove.X + 1), c * (Form->HintMove.Y + 1)));
+  EXPECT_TRUE(Form->ThePanel->viewport()->rect().contains(middle));
 }
 
 }  // namespace
