@@ -88,8 +88,26 @@ int32_t TPlayer::CountStruckByOpponent(const TMove& move, int32_t bar) const {
   return count;
 }
 
+// The same look-up as CountStruckByOpponent finds the lines to strike.
+int32_t TPlayer::StrikeByOpponent(const TMove& move) {
+  const TNeighbourBlock& block = LineNeighbours[move.Direction];
+  TField& field = RemainingField;
+  int32_t count = 0;
+  for (const TNeighbourEntry& e : block.Lines()) {
+    const int32_t x = move.X + e.DX, y = move.Y + e.DY;
+    if (!field.Contains(x, y)) continue;
+    const TGridPoint& p = field.Points[x + y * field.Width];
+    if (!(p.FreeLines & ~p.Lines & e.Direction)) continue;
+    field.PlaceLine(TMove{x, y, e.Direction, Id}, plApply | plIgnoreOverlap);
+    ++count;
+  }
+  RemainingMoves -= count;
+  return count;
+}
+
 int32_t TPlayer::RegisterMove(const TMove& move, bool apply) {
-  if (!apply && move.Player != Id && IsDirection(move.Direction)) return CountStruckByOpponent(move);
+  if (move.Player != Id && IsDirection(move.Direction))
+    return apply ? StrikeByOpponent(move) : CountStruckByOpponent(move);
   return RegisterMoveByRule(move, apply);
 }
 

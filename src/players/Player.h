@@ -89,6 +89,8 @@ private:
   // is exact when it exceeds bar; otherwise it may stop early, as soon as the move can
   // no longer exceed bar, and then gives some number not above bar.
   int32_t CountStruckByOpponent(const TMove& move, int32_t bar = -1) const;
+  // The apply mode of RegisterMove for an opponent's line by the same look-up.
+  int32_t StrikeByOpponent(const TMove& move);
   void BestScoredMove(TGame& game, int32_t level, TMove& move) const;
 };
 

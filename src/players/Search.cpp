@@ -17,13 +17,91 @@ void StepProgress(TSearchContext& context, int32_t units) {
 }
 
 // Plays the node's line on the game in the order every move uses. False when the real
-// field refuses it.
-bool PlayNodeLine(TGame& game, const TMove& move) {
+// field refuses it. Inside the search nothing reads PossibleOwner, so nodes leave it
+// alone; the history entries written afterwards are made with it.
+bool PlayNodeLine(TGame& game, const TMove& move, bool updatePossibleOwners) {
   if (!game.Field->PlaceLine(move, plApply)) return false;
-  game.Field->UpdatePossibleOwnersAround(move);
+  if (updatePossibleOwners) game.Field->UpdatePossibleOwnersAround(move);
   game.Players[0]->RegisterMove(move, true);
   game.Players[1]->RegisterMove(move, true);
   return true;
+}
+
+// Grid points a line can change around its centre, in each direction, in the real field
+// (its own points) and in the remaining fields (the lines it strikes and their points).
+constexpr int32_t ChangeReach = 3;
+constexpr int32_t ChangeSide = 2 * ChangeReach + 1;
+
+// What a node's line changes: the block of grid points around it in the real field and
+// both remaining fields, and both counts of open lines.
+struct TNodeUndo {
+  int32_t X0, Y0, Columns, Rows;
+  int32_t Moves[2];
+  TGridPoint Points[3][ChangeSide * ChangeSide];
+};
+
+TField* ChangedFields(TGame& game, int i) {
+  return i == 0 ? game.Field.get() : &game.Players[i - 1]->RemainingField;
+}
+
+void SaveAround(TGame& game, const TMove& move, TNodeUndo& undo) {
+  const TField& field = *game.Field;
+  undo.X0 = std::max(move.X - ChangeReach, 0);
+  undo.Y0 = std::max(move.Y - ChangeReach, 0);
+  undo.Columns = std::max(std::min(move.X + ChangeReach, field.Width - 1) - undo.X0 + 1, 0);
+  undo.Rows = std::max(std::min(move.Y + ChangeReach, field.Height - 1) - undo.Y0 + 1, 0);
+  undo.Moves[0] = game.Players[0]->RemainingMoves;
+  undo.Moves[1] = game.Players[1]->RemainingMoves;
+  for (int i = 0; i < 3; ++i) {
+    const TField& f = *ChangedFields(game, i);
+    for (int32_t r = 0; r < undo.Rows; ++r)
+      std::copy_n(&f.Points[size_t(undo.X0 + (undo.Y0 + r) * f.Width)], undo.Columns,
+                  &undo.Points[i][r * ChangeSide]);
+  }
+}
+
+void RestoreAround(TGame& game, const TNodeUndo& undo) {
+  game.Players[0]->RemainingMoves = undo.Moves[0];
+  game.Players[1]->RemainingMoves = undo.Moves[1];
+  for (int i = 0; i < 3; ++i) {
+    TField& f = *ChangedFields(game, i);
+    for (int32_t r = 0; r < undo.Rows; ++r)
+      std::copy_n(&undo.Points[i][r * ChangeSide], undo.Columns,
+                  &f.Points[size_t(undo.X0 + (undo.Y0 + r) * f.Width)]);
+  }
+}
+
+// Where the plain search stores a history entry: the next level, holding the lines
+// drawn now.
+void EnterLevel(TSearchContext& context) {
+  TGame& game = context.Game;
+  ++game.HistoryIndex;
+  game.HistoryCount = game.HistoryIndex + 1;
+  const int32_t level = game.HistoryIndex - context.Base;
+  std::copy_n(context.Path, context.PathLength, context.LevelPath[level]);
+  context.LevelPathLength[level] = context.PathLength;
+  context.DeepestLevel = std::max(context.DeepestLevel, level);
+  context.LastLevel = level;
+}
+
+// Where it restores that entry and makes the one before current.
+void LeaveLevel(TSearchContext& context) { --context.Game.HistoryIndex; }
+
+// Writes the entries the plain search would have left above Base, each level with the
+// position last stored there, in the order that grows the buffer as its pushes do. The
+// game is at its starting position before and after, which level 1 holds.
+void WriteLevels(TSearchContext& context) {
+  TGame& game = context.Game;
+  const int32_t base = context.Base;
+  for (int32_t level = 1; level <= context.DeepestLevel; ++level) {
+    for (int32_t i = 0; i < context.LevelPathLength[level]; ++i)
+      PlayNodeLine(game, context.LevelPath[level][i], true);
+    game.HistoryIndex = base + level - 1;
+    game.PushState();
+    game.RestoreState(base + 1);
+  }
+  game.HistoryIndex = base;
+  game.HistoryCount = base + context.LastLevel + 1;
 }
 
 // A leaf is worth the number of lines the root's opponent has left once its line is
@@ -41,33 +119,24 @@ int32_t LeafValue(TSearchContext& context, int32_t rootOpponent, const TMove& mo
   return opponent.RemainingMoves - opponent.RegisterMove(move, false);
 }
 
-// Every leaf would push the position of its parent and pop it again unread. One push
-// and pop before the parent's first leaf leaves the history (its bytes and
-// HistoryCount) exactly as all of them would.
-void StoreLeafEntry(TGame& game) {
-  game.PushState();
-  game.PopState();
-}
-
-// Lists the candidates of the side to move after the node's line and, when they are
-// leaves, stores their common history entry. False when there is no candidate: the
-// node is then worth 0 and has finished (popped, its whole share stepped).
-bool ListChildren(TSearchContext& context, const TMove& move, int32_t depth, TCandidateList& list) {
+// Lists the candidates of the side to move after the node's line. False when there is
+// none: the node is then worth 0.
+bool ListChildren(TSearchContext& context, const TMove& move, TCandidateList& list) {
   TGame& game = context.Game;
   const int32_t toMove = move.Player ^ 1;
   game.Players[toMove]->TopCandidates(*game.Players[toMove ^ 1], list);
-  if (list.Count == 0) {
-    game.PopState();
-    StepProgress(context, Power5[SearchDepth - depth]);
-    return false;
-  }
-  if (depth + 1 >= SearchDepth) StoreLeafEntry(game);
-  return true;
+  return list.Count > 0;
+}
+
+// Takes the node's line back, if it was drawn, and leaves its level.
+void TakeBack(TSearchContext& context, const TNodeUndo& undo, bool drawn) {
+  RestoreAround(context.Game, undo);
+  if (drawn) --context.PathLength;
+  LeaveLevel(context);
 }
 
 // Closes a node that searched n children without a cut-off.
 int32_t FinishNode(TSearchContext& context, int32_t depth, int32_t n, int32_t value) {
-  context.Game.PopState();
   if (n < SearchWidth) StepProgress(context, Power5[SearchDepth - depth] - n * Power5[SearchDepth - 1 - depth]);
   context.View.ProcessEvents();
   return value;
@@ -75,7 +144,6 @@ int32_t FinishNode(TSearchContext& context, int32_t depth, int32_t n, int32_t va
 
 // Closes a node cut off after its i-th child (counted from 1).
 int32_t CutOff(TSearchContext& context, int32_t depth, int32_t i, int32_t bound) {
-  context.Game.PopState();
   StepProgress(context, Power5[SearchDepth - depth] - i * Power5[SearchDepth - 1 - depth]);
   return bound;
 }
@@ -90,25 +158,58 @@ int32_t SearchNode(TSearchContext& context, int32_t rootOpponent, const TMove& m
   ++context.Nodes;
   constexpr int32_t refusedValue = Maximising ? ValueMin : ValueMax;
   if (depth >= SearchDepth) return LeafValue(context, rootOpponent, move, refusedValue);
-  context.Game.PushState();
+  TGame& game = context.Game;
+  EnterLevel(context);
+  TNodeUndo undo;
+  SaveAround(game, move, undo);
   int32_t value = refusedValue;
   TCandidateList list;
-  if (PlayNodeLine(context.Game, move)) {
-    if (!ListChildren(context, move, depth, list)) return 0;
+  const bool drawn = PlayNodeLine(game, move, false);
+  if (drawn) {
+    context.Path[context.PathLength++] = move;
+    if (!ListChildren(context, move, list)) {
+      TakeBack(context, undo, drawn);
+      StepProgress(context, Power5[SearchDepth - depth]);
+      return 0;
+    }
+    // The leaves would each store this position and restore it unread.
+    if (depth + 1 >= SearchDepth) {
+      EnterLevel(context);
+      LeaveLevel(context);
+    }
     if constexpr (Pruning) value = Maximising ? alpha : beta;
     for (int32_t i = 0; i < list.Count; ++i) {
       const TMove& child = list.Items[i].Move;
       if constexpr (Maximising) {
         value = std::max(value, SearchNode<false, Pruning>(context, rootOpponent, child, depth + 1, value, beta));
-        if (Pruning && value > beta) return CutOff(context, depth, i + 1, beta);
+        if (Pruning && value > beta) {
+          TakeBack(context, undo, drawn);
+          return CutOff(context, depth, i + 1, beta);
+        }
       } else {
         value = std::min(value, SearchNode<true, Pruning>(context, rootOpponent, child, depth + 1, alpha, value));
-        if (Pruning && value < alpha) return CutOff(context, depth, i + 1, alpha);
+        if (Pruning && value < alpha) {
+          TakeBack(context, undo, drawn);
+          return CutOff(context, depth, i + 1, alpha);
+        }
       }
       if (context.Stop.load(std::memory_order_relaxed)) break;
     }
   }
+  TakeBack(context, undo, drawn);
   return FinishNode(context, depth, list.Count, value);
+}
+
+// Runs one node from the game's current position, as a caller that stored the position
+// before it, and writes the history entries it leaves.
+template <bool Maximising, bool Pruning>
+int32_t SearchFromHere(TGame& game, int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha,
+                       int32_t beta) {
+  TSearchContext context(game);
+  context.Base = game.HistoryIndex;
+  const int32_t value = SearchNode<Maximising, Pruning>(context, rootOpponent, move, depth, alpha, beta);
+  WriteLevels(context);
+  return value;
 }
 
 }  // namespace
@@ -123,10 +224,11 @@ TSearchResult LookAhead(TSearchContext& context, const TPlayer& player, bool pru
   player.TopCandidates(*game.Players[player.Id ^ 1], list);
   context.View.ShowProgress(SearchProgressUnits);
   const int32_t rootOpponent = player.Id ^ 1;
+  context.Base = game.HistoryIndex;
   TSearchResult result;
   for (const TCandidate& root : list.Candidates()) {
     const TMove& candidate = root.Move;
-    game.PushState();
+    EnterLevel(context);
     const int32_t value = pruning ? SearchNode<false, true>(context, rootOpponent, candidate, 1, ValueMin, result.Value)
                                   : SearchNode<false, false>(context, rootOpponent, candidate, 1, ValueMin, ValueMax);
     if (value < result.Value) {
@@ -134,9 +236,10 @@ TSearchResult LookAhead(TSearchContext& context, const TPlayer& player, bool pru
       result.Line = candidate;
       result.Found = true;
     }
-    game.PopState();
+    LeaveLevel(context);
     if (context.Stop) break;
   }
+  WriteLevels(context);
   context.View.HideProgress();
   context.View.EndThinking();
   result.Nodes = context.Nodes;
@@ -145,21 +248,17 @@ TSearchResult LookAhead(TSearchContext& context, const TPlayer& player, bool pru
 }
 
 int32_t MinValue(int32_t rootOpponent, const TMove& move, int32_t depth) {
-  TSearchContext context(*Game);
-  return SearchNode<false, false>(context, rootOpponent, move, depth, ValueMin, ValueMax);
+  return SearchFromHere<false, false>(*Game, rootOpponent, move, depth, ValueMin, ValueMax);
 }
 
 int32_t MaxValue(int32_t rootOpponent, const TMove& move, int32_t depth) {
-  TSearchContext context(*Game);
-  return SearchNode<true, false>(context, rootOpponent, move, depth, ValueMin, ValueMax);
+  return SearchFromHere<true, false>(*Game, rootOpponent, move, depth, ValueMin, ValueMax);
 }
 
 int32_t MinValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha, int32_t beta) {
-  TSearchContext context(*Game);
-  return SearchNode<false, true>(context, rootOpponent, move, depth, alpha, beta);
+  return SearchFromHere<false, true>(*Game, rootOpponent, move, depth, alpha, beta);
 }
 
 int32_t MaxValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha, int32_t beta) {
-  TSearchContext context(*Game);
-  return SearchNode<true, true>(context, rootOpponent, move, depth, alpha, beta);
+  return SearchFromHere<true, true>(*Game, rootOpponent, move, depth, alpha, beta);
 }
