@@ -48,6 +48,8 @@ public:
   // Strikes the lines that the move takes away from this player (apply) or counts them
   // (test, which changes nothing). Returns the count.
   int32_t RegisterMove(const TMove& move, bool apply);
+  // The test mode of RegisterMove for an opponent's line, which changes nothing.
+  int32_t RegisterMoveCount(const TMove& opponentLine) const { return CountStruckByOpponent(opponentLine); }
   bool HasMoves() const { return RemainingMoves > 0; }
 
   // The rule as written, line by line through PlaceLine; RegisterMove gives the same

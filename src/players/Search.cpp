@@ -116,20 +116,54 @@ int32_t LeafValue(TSearchContext& context, int32_t rootOpponent, const TMove& mo
   }
   StepProgress(context, 1);
   TPlayer& opponent = *context.Game.Players[rootOpponent];
-  return opponent.RemainingMoves - opponent.RegisterMove(move, false);
+  if (move.Player == rootOpponent) return opponent.RemainingMoves - opponent.RegisterMove(move, false);
+  return opponent.RemainingMoves - context.Candidates.Score(move);
 }
 
-// Lists the candidates of the side to move after the node's line. False when there is
-// none: the node is then worth 0.
-bool ListChildren(TSearchContext& context, const TMove& move, TCandidateList& list) {
-  TGame& game = context.Game;
-  const int32_t toMove = move.Player ^ 1;
-  game.Players[toMove]->TopCandidates(*game.Players[toMove ^ 1], list);
-  return list.Count > 0;
+// The lines a node's line closed in the players' remaining fields, to be opened again
+// when it is taken back. A line closes at most the 36 of its block for the opponent and
+// three of its own.
+struct TClosedLines {
+  struct TLine {
+    int32_t Player, X, Y, Direction, Mover;
+  };
+  int32_t Count = 0;
+  TLine Lines[48];
+  bool MoverScores = true;  // whether the mover's scores followed his opponent's closed lines
+};
+
+// Finds the lines the node's line closed by comparing both remaining fields with the
+// block saved before it, and takes them out of the candidate index. Below the last ply
+// that chooses, only the leaves' player's candidates and scores are read, so the mover's
+// scores need not follow the leaves' player's closed lines there.
+void CloseLines(TSearchContext& context, const TMove& move, int32_t depth, const TNodeUndo& undo,
+                TClosedLines& closed) {
+  closed.MoverScores = depth + 1 < SearchDepth;
+  for (int32_t player = 0; player < 2; ++player) {
+    const bool opponentScores = player == move.Player || closed.MoverScores;
+    const TField& field = context.Game.Players[player]->RemainingField;
+    for (int32_t r = 0; r < undo.Rows; ++r) {
+      const TGridPoint* before = &undo.Points[1 + player][r * ChangeSide];
+      const TGridPoint* after = &field.Points[size_t(undo.X0 + (undo.Y0 + r) * field.Width)];
+      for (int32_t c = 0; c < undo.Columns; ++c) {
+        const int32_t gone = (before[c].FreeLines & ~before[c].Lines) & ~(after[c].FreeLines & ~after[c].Lines);
+        for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
+          if (!(gone & d)) continue;
+          closed.Lines[closed.Count++] = {player, undo.X0 + c, undo.Y0 + r, d, move.Player};
+          context.Candidates.Close(player, undo.X0 + c, undo.Y0 + r, d, opponentScores);
+        }
+      }
+    }
+  }
 }
 
 // Takes the node's line back, if it was drawn, and leaves its level.
-void TakeBack(TSearchContext& context, const TNodeUndo& undo, bool drawn) {
+void TakeBack(TSearchContext& context, const TNodeUndo& undo, const TClosedLines& closed, bool drawn) {
+  for (int32_t i = closed.Count - 1; i >= 0; --i) {
+    const TClosedLines::TLine& line = closed.Lines[i];
+    const bool opponentScores = line.Player == line.Mover || closed.MoverScores;
+    context.Candidates.Reopen(line.Player, line.X, line.Y, line.Direction, opponentScores);
+  }
   RestoreAround(context.Game, undo);
   if (drawn) --context.PathLength;
   LeaveLevel(context);
@@ -164,11 +198,14 @@ int32_t SearchNode(TSearchContext& context, int32_t rootOpponent, const TMove& m
   SaveAround(game, move, undo);
   int32_t value = refusedValue;
   TCandidateList list;
+  TClosedLines closed;
   const bool drawn = PlayNodeLine(game, move, false);
   if (drawn) {
     context.Path[context.PathLength++] = move;
-    if (!ListChildren(context, move, list)) {
-      TakeBack(context, undo, drawn);
+    CloseLines(context, move, depth, undo, closed);
+    context.Candidates.TopCandidates(move.Player ^ 1, list);
+    if (list.Count == 0) {
+      TakeBack(context, undo, closed, drawn);
       StepProgress(context, Power5[SearchDepth - depth]);
       return 0;
     }
@@ -183,20 +220,20 @@ int32_t SearchNode(TSearchContext& context, int32_t rootOpponent, const TMove& m
       if constexpr (Maximising) {
         value = std::max(value, SearchNode<false, Pruning>(context, rootOpponent, child, depth + 1, value, beta));
         if (Pruning && value > beta) {
-          TakeBack(context, undo, drawn);
+          TakeBack(context, undo, closed, drawn);
           return CutOff(context, depth, i + 1, beta);
         }
       } else {
         value = std::min(value, SearchNode<true, Pruning>(context, rootOpponent, child, depth + 1, alpha, value));
         if (Pruning && value < alpha) {
-          TakeBack(context, undo, drawn);
+          TakeBack(context, undo, closed, drawn);
           return CutOff(context, depth, i + 1, alpha);
         }
       }
       if (context.Stop.load(std::memory_order_relaxed)) break;
     }
   }
-  TakeBack(context, undo, drawn);
+  TakeBack(context, undo, closed, drawn);
   return FinishNode(context, depth, list.Count, value);
 }
 
@@ -207,6 +244,7 @@ int32_t SearchFromHere(TGame& game, int32_t rootOpponent, const TMove& move, int
                        int32_t beta) {
   TSearchContext context(game);
   context.Base = game.HistoryIndex;
+  context.Candidates.Build(*game.Players[0], *game.Players[1]);
   const int32_t value = SearchNode<Maximising, Pruning>(context, rootOpponent, move, depth, alpha, beta);
   WriteLevels(context);
   return value;
@@ -225,6 +263,7 @@ TSearchResult LookAhead(TSearchContext& context, const TPlayer& player, bool pru
   context.View.ShowProgress(SearchProgressUnits);
   const int32_t rootOpponent = player.Id ^ 1;
   context.Base = game.HistoryIndex;
+  context.Candidates.Build(*game.Players[0], *game.Players[1]);
   TSearchResult result;
   for (const TCandidate& root : list.Candidates()) {
     const TMove& candidate = root.Move;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/Fields.h"
+#include "players/CandidateIndex.h"
 
 class TGame;
 class TGameView;
@@ -44,6 +45,8 @@ struct TSearchContext {
   int32_t LevelPathLength[SearchLevels + 1] = {};
   int32_t DeepestLevel = 0;
   int32_t LastLevel = 0;
+  // The candidates' scores, kept up to date with the lines drawn.
+  TCandidateIndex Candidates;
 
   // The game's own view and stop flag.
   explicit TSearchContext(TGame& game);
