@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <vector>
 
 #include "board/RasterField.h"
 #include "board/Tables.h"
 #include "game/Game.h"
+#include "players/TerritoryRater.h"
 
 namespace {
 
@@ -169,9 +171,14 @@ void TPlayer::BestScoredMove(TGame& game, int32_t level, TMove& move) const {
   std::vector<TMove> best;
   best.reserve(8);
   int32_t bestScore = INT32_MIN;
+  const TPlayer& opponent = *game.Players[Id ^ 1];
+  std::optional<TTerritoryRater> territory;
+  if (level != 2) territory.emplace(*game.Field, *this);
   TMove cursor{0, 0, dirHorizontal, Id};
   while (NextMove(RemainingField, cursor)) {
-    int32_t s = GreedyScore(game, level, cursor);
+    // GreedyScore, with the territory rated for all lines at once.
+    const int32_t struck = level == 1 ? 0 : opponent.RegisterMoveCount(cursor);
+    int32_t s = level == 2 ? struck : level == 1 ? territory->Gain(cursor) : 4 * territory->Gain(cursor) + struck;
     if (best.empty() || s > bestScore) {
       bestScore = s;
       best.clear();
