@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <memory>
 
 #include "game/Game.h"
@@ -54,7 +54,7 @@ BENCHMARK(BM_AfterLines)
     ->Unit(benchmark::kMillisecond);
 
 // A whole game between two players of the strength, from the first line to the winner,
-// with the number of moves and the longest single choice.
+// with the number of moves and the longest single choice in processor milliseconds.
 void BM_WholeGameOf(benchmark::State& state) {
   const int32_t level = int32_t(state.range(0));
   const int32_t size = int32_t(state.range(1));
@@ -65,15 +65,16 @@ void BM_WholeGameOf(benchmark::State& state) {
     auto game = BenchGame(size, level, seed++);
     while (game->Players[game->Current]->HasMoves()) {
       TMove move{0, 0, 0, 0};
-      const auto start = std::chrono::steady_clock::now();
+      // Processor time, so that other programs on the machine do not count.
+      const std::clock_t start = std::clock();
       game->Players[game->Current]->ChooseMove(*game, move);
-      longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      longest = std::max(longest, 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC);
       if (!game->MakeMove(move)) break;
       ++moves;
     }
   }
   state.counters["moves"] = benchmark::Counter(double(moves), benchmark::Counter::kAvgIterations);
-  state.counters["longest_ms"] = longest;
+  state.counters["longest_cpu_ms"] = longest;
 }
 BENCHMARK(BM_WholeGameOf)
     ->ArgsProduct({{1, 3, 4, 5}, {20, 50}})

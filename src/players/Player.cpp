@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <vector>
 
 #include "board/RasterField.h"
 #include "board/Tables.h"
 #include "game/Game.h"
+#include "players/TerritoryRater.h"
 
 namespace {
 
@@ -88,8 +90,26 @@ int32_t TPlayer::CountStruckByOpponent(const TMove& move, int32_t bar) const {
   return count;
 }
 
+// The same look-up as CountStruckByOpponent finds the lines to strike.
+int32_t TPlayer::StrikeByOpponent(const TMove& move) {
+  const TNeighbourBlock& block = LineNeighbours[move.Direction];
+  TField& field = RemainingField;
+  int32_t count = 0;
+  for (const TNeighbourEntry& e : block.Lines()) {
+    const int32_t x = move.X + e.DX, y = move.Y + e.DY;
+    if (!field.Contains(x, y)) continue;
+    const TGridPoint& p = field.Points[x + y * field.Width];
+    if (!(p.FreeLines & ~p.Lines & e.Direction)) continue;
+    field.PlaceLine(TMove{x, y, e.Direction, Id}, plApply | plIgnoreOverlap);
+    ++count;
+  }
+  RemainingMoves -= count;
+  return count;
+}
+
 int32_t TPlayer::RegisterMove(const TMove& move, bool apply) {
-  if (!apply && move.Player != Id && IsDirection(move.Direction)) return CountStruckByOpponent(move);
+  if (move.Player != Id && IsDirection(move.Direction))
+    return apply ? StrikeByOpponent(move) : CountStruckByOpponent(move);
   return RegisterMoveByRule(move, apply);
 }
 
@@ -151,9 +171,14 @@ void TPlayer::BestScoredMove(TGame& game, int32_t level, TMove& move) const {
   std::vector<TMove> best;
   best.reserve(8);
   int32_t bestScore = INT32_MIN;
+  const TPlayer& opponent = *game.Players[Id ^ 1];
+  std::optional<TTerritoryRater> territory;
+  if (level != 2) territory.emplace(*game.Field, *this);
   TMove cursor{0, 0, dirHorizontal, Id};
   while (NextMove(RemainingField, cursor)) {
-    int32_t s = GreedyScore(game, level, cursor);
+    // GreedyScore, with the territory rated for all lines at once.
+    const int32_t struck = level == 1 ? 0 : opponent.RegisterMoveCount(cursor);
+    int32_t s = level == 2 ? struck : level == 1 ? territory->Gain(cursor) : 4 * territory->Gain(cursor) + struck;
     if (best.empty() || s > bestScore) {
       bestScore = s;
       best.clear();

@@ -48,6 +48,8 @@ public:
   // Strikes the lines that the move takes away from this player (apply) or counts them
   // (test, which changes nothing). Returns the count.
   int32_t RegisterMove(const TMove& move, bool apply);
+  // The test mode of RegisterMove for an opponent's line, which changes nothing.
+  int32_t RegisterMoveCount(const TMove& opponentLine) const { return CountStruckByOpponent(opponentLine); }
   bool HasMoves() const { return RemainingMoves > 0; }
 
   // The rule as written, line by line through PlaceLine; RegisterMove gives the same
@@ -89,6 +91,8 @@ private:
   // is exact when it exceeds bar; otherwise it may stop early, as soon as the move can
   // no longer exceed bar, and then gives some number not above bar.
   int32_t CountStruckByOpponent(const TMove& move, int32_t bar = -1) const;
+  // The apply mode of RegisterMove for an opponent's line by the same look-up.
+  int32_t StrikeByOpponent(const TMove& move);
   void BestScoredMove(TGame& game, int32_t level, TMove& move) const;
 };
 

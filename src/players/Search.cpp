@@ -17,13 +17,91 @@ void StepProgress(TSearchContext& context, int32_t units) {
 }
 
 // Plays the node's line on the game in the order every move uses. False when the real
-// field refuses it.
-bool PlayNodeLine(TGame& game, const TMove& move) {
+// field refuses it. Inside the search nothing reads PossibleOwner, so nodes leave it
+// alone; the history entries written afterwards are made with it.
+bool PlayNodeLine(TGame& game, const TMove& move, bool updatePossibleOwners) {
   if (!game.Field->PlaceLine(move, plApply)) return false;
-  game.Field->UpdatePossibleOwnersAround(move);
+  if (updatePossibleOwners) game.Field->UpdatePossibleOwnersAround(move);
   game.Players[0]->RegisterMove(move, true);
   game.Players[1]->RegisterMove(move, true);
   return true;
+}
+
+// Grid points a line can change around its centre, in each direction, in the real field
+// (its own points) and in the remaining fields (the lines it strikes and their points).
+constexpr int32_t ChangeReach = 3;
+constexpr int32_t ChangeSide = 2 * ChangeReach + 1;
+
+// What a node's line changes: the block of grid points around it in the real field and
+// both remaining fields, and both counts of open lines.
+struct TNodeUndo {
+  int32_t X0, Y0, Columns, Rows;
+  int32_t Moves[2];
+  TGridPoint Points[3][ChangeSide * ChangeSide];
+};
+
+TField* ChangedFields(TGame& game, int i) {
+  return i == 0 ? game.Field.get() : &game.Players[i - 1]->RemainingField;
+}
+
+void SaveAround(TGame& game, const TMove& move, TNodeUndo& undo) {
+  const TField& field = *game.Field;
+  undo.X0 = std::max(move.X - ChangeReach, 0);
+  undo.Y0 = std::max(move.Y - ChangeReach, 0);
+  undo.Columns = std::max(std::min(move.X + ChangeReach, field.Width - 1) - undo.X0 + 1, 0);
+  undo.Rows = std::max(std::min(move.Y + ChangeReach, field.Height - 1) - undo.Y0 + 1, 0);
+  undo.Moves[0] = game.Players[0]->RemainingMoves;
+  undo.Moves[1] = game.Players[1]->RemainingMoves;
+  for (int i = 0; i < 3; ++i) {
+    const TField& f = *ChangedFields(game, i);
+    for (int32_t r = 0; r < undo.Rows; ++r)
+      std::copy_n(&f.Points[size_t(undo.X0 + (undo.Y0 + r) * f.Width)], undo.Columns,
+                  &undo.Points[i][r * ChangeSide]);
+  }
+}
+
+void RestoreAround(TGame& game, const TNodeUndo& undo) {
+  game.Players[0]->RemainingMoves = undo.Moves[0];
+  game.Players[1]->RemainingMoves = undo.Moves[1];
+  for (int i = 0; i < 3; ++i) {
+    TField& f = *ChangedFields(game, i);
+    for (int32_t r = 0; r < undo.Rows; ++r)
+      std::copy_n(&undo.Points[i][r * ChangeSide], undo.Columns,
+                  &f.Points[size_t(undo.X0 + (undo.Y0 + r) * f.Width)]);
+  }
+}
+
+// Where the plain search stores a history entry: the next level, holding the lines
+// drawn now.
+void EnterLevel(TSearchContext& context) {
+  TGame& game = context.Game;
+  ++game.HistoryIndex;
+  game.HistoryCount = game.HistoryIndex + 1;
+  const int32_t level = game.HistoryIndex - context.Base;
+  std::copy_n(context.Path, context.PathLength, context.LevelPath[level]);
+  context.LevelPathLength[level] = context.PathLength;
+  context.DeepestLevel = std::max(context.DeepestLevel, level);
+  context.LastLevel = level;
+}
+
+// Where it restores that entry and makes the one before current.
+void LeaveLevel(TSearchContext& context) { --context.Game.HistoryIndex; }
+
+// Writes the entries the plain search would have left above Base, each level with the
+// position last stored there, in the order that grows the buffer as its pushes do. The
+// game is at its starting position before and after, which level 1 holds.
+void WriteLevels(TSearchContext& context) {
+  TGame& game = context.Game;
+  const int32_t base = context.Base;
+  for (int32_t level = 1; level <= context.DeepestLevel; ++level) {
+    for (int32_t i = 0; i < context.LevelPathLength[level]; ++i)
+      PlayNodeLine(game, context.LevelPath[level][i], true);
+    game.HistoryIndex = base + level - 1;
+    game.PushState();
+    game.RestoreState(base + 1);
+  }
+  game.HistoryIndex = base;
+  game.HistoryCount = base + context.LastLevel + 1;
 }
 
 // A leaf is worth the number of lines the root's opponent has left once its line is
@@ -38,36 +116,61 @@ int32_t LeafValue(TSearchContext& context, int32_t rootOpponent, const TMove& mo
   }
   StepProgress(context, 1);
   TPlayer& opponent = *context.Game.Players[rootOpponent];
-  return opponent.RemainingMoves - opponent.RegisterMove(move, false);
+  if (move.Player == rootOpponent) return opponent.RemainingMoves - opponent.RegisterMove(move, false);
+  return opponent.RemainingMoves - context.Candidates.Score(move);
 }
 
-// Every leaf would push the position of its parent and pop it again unread. One push
-// and pop before the parent's first leaf leaves the history (its bytes and
-// HistoryCount) exactly as all of them would.
-void StoreLeafEntry(TGame& game) {
-  game.PushState();
-  game.PopState();
-}
+// The lines a node's line closed in the players' remaining fields, to be opened again
+// when it is taken back. A line closes at most the 36 of its block for the opponent and
+// three of its own.
+struct TClosedLines {
+  struct TLine {
+    int32_t Player, X, Y, Direction, Mover;
+  };
+  int32_t Count = 0;
+  TLine Lines[48];
+  bool MoverScores = true;  // whether the mover's scores followed his opponent's closed lines
+};
 
-// Lists the candidates of the side to move after the node's line and, when they are
-// leaves, stores their common history entry. False when there is no candidate: the
-// node is then worth 0 and has finished (popped, its whole share stepped).
-bool ListChildren(TSearchContext& context, const TMove& move, int32_t depth, TCandidateList& list) {
-  TGame& game = context.Game;
-  const int32_t toMove = move.Player ^ 1;
-  game.Players[toMove]->TopCandidates(*game.Players[toMove ^ 1], list);
-  if (list.Count == 0) {
-    game.PopState();
-    StepProgress(context, Power5[SearchDepth - depth]);
-    return false;
+// Finds the lines the node's line closed by comparing both remaining fields with the
+// block saved before it, and takes them out of the candidate index. Below the last ply
+// that chooses, only the leaves' player's candidates and scores are read, so the mover's
+// scores need not follow the leaves' player's closed lines there.
+void CloseLines(TSearchContext& context, const TMove& move, int32_t depth, const TNodeUndo& undo,
+                TClosedLines& closed) {
+  closed.MoverScores = depth + 1 < SearchDepth;
+  for (int32_t player = 0; player < 2; ++player) {
+    const bool opponentScores = player == move.Player || closed.MoverScores;
+    const TField& field = context.Game.Players[player]->RemainingField;
+    for (int32_t r = 0; r < undo.Rows; ++r) {
+      const TGridPoint* before = &undo.Points[1 + player][r * ChangeSide];
+      const TGridPoint* after = &field.Points[size_t(undo.X0 + (undo.Y0 + r) * field.Width)];
+      for (int32_t c = 0; c < undo.Columns; ++c) {
+        const int32_t gone = (before[c].FreeLines & ~before[c].Lines) & ~(after[c].FreeLines & ~after[c].Lines);
+        for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
+          if (!(gone & d)) continue;
+          closed.Lines[closed.Count++] = {player, undo.X0 + c, undo.Y0 + r, d, move.Player};
+          context.Candidates.Close(player, undo.X0 + c, undo.Y0 + r, d, opponentScores);
+        }
+      }
+    }
   }
-  if (depth + 1 >= SearchDepth) StoreLeafEntry(game);
-  return true;
+}
+
+// Takes the node's line back, if it was drawn, and leaves its level.
+void TakeBack(TSearchContext& context, const TNodeUndo& undo, const TClosedLines& closed, bool drawn) {
+  for (int32_t i = closed.Count - 1; i >= 0; --i) {
+    const TClosedLines::TLine& line = closed.Lines[i];
+    const bool opponentScores = line.Player == line.Mover || closed.MoverScores;
+    context.Candidates.Reopen(line.Player, line.X, line.Y, line.Direction, opponentScores);
+  }
+  RestoreAround(context.Game, undo);
+  if (drawn) --context.PathLength;
+  LeaveLevel(context);
 }
 
 // Closes a node that searched n children without a cut-off.
 int32_t FinishNode(TSearchContext& context, int32_t depth, int32_t n, int32_t value) {
-  context.Game.PopState();
   if (n < SearchWidth) StepProgress(context, Power5[SearchDepth - depth] - n * Power5[SearchDepth - 1 - depth]);
   context.View.ProcessEvents();
   return value;
@@ -75,7 +178,6 @@ int32_t FinishNode(TSearchContext& context, int32_t depth, int32_t n, int32_t va
 
 // Closes a node cut off after its i-th child (counted from 1).
 int32_t CutOff(TSearchContext& context, int32_t depth, int32_t i, int32_t bound) {
-  context.Game.PopState();
   StepProgress(context, Power5[SearchDepth - depth] - i * Power5[SearchDepth - 1 - depth]);
   return bound;
 }
@@ -90,25 +192,62 @@ int32_t SearchNode(TSearchContext& context, int32_t rootOpponent, const TMove& m
   ++context.Nodes;
   constexpr int32_t refusedValue = Maximising ? ValueMin : ValueMax;
   if (depth >= SearchDepth) return LeafValue(context, rootOpponent, move, refusedValue);
-  context.Game.PushState();
+  TGame& game = context.Game;
+  EnterLevel(context);
+  TNodeUndo undo;
+  SaveAround(game, move, undo);
   int32_t value = refusedValue;
   TCandidateList list;
-  if (PlayNodeLine(context.Game, move)) {
-    if (!ListChildren(context, move, depth, list)) return 0;
+  TClosedLines closed;
+  const bool drawn = PlayNodeLine(game, move, false);
+  if (drawn) {
+    context.Path[context.PathLength++] = move;
+    CloseLines(context, move, depth, undo, closed);
+    context.Candidates.TopCandidates(move.Player ^ 1, list);
+    if (list.Count == 0) {
+      TakeBack(context, undo, closed, drawn);
+      StepProgress(context, Power5[SearchDepth - depth]);
+      return 0;
+    }
+    // The leaves would each store this position and restore it unread.
+    if (depth + 1 >= SearchDepth) {
+      EnterLevel(context);
+      LeaveLevel(context);
+    }
     if constexpr (Pruning) value = Maximising ? alpha : beta;
     for (int32_t i = 0; i < list.Count; ++i) {
       const TMove& child = list.Items[i].Move;
       if constexpr (Maximising) {
         value = std::max(value, SearchNode<false, Pruning>(context, rootOpponent, child, depth + 1, value, beta));
-        if (Pruning && value > beta) return CutOff(context, depth, i + 1, beta);
+        if (Pruning && value > beta) {
+          TakeBack(context, undo, closed, drawn);
+          return CutOff(context, depth, i + 1, beta);
+        }
       } else {
         value = std::min(value, SearchNode<true, Pruning>(context, rootOpponent, child, depth + 1, alpha, value));
-        if (Pruning && value < alpha) return CutOff(context, depth, i + 1, alpha);
+        if (Pruning && value < alpha) {
+          TakeBack(context, undo, closed, drawn);
+          return CutOff(context, depth, i + 1, alpha);
+        }
       }
       if (context.Stop.load(std::memory_order_relaxed)) break;
     }
   }
+  TakeBack(context, undo, closed, drawn);
   return FinishNode(context, depth, list.Count, value);
+}
+
+// Runs one node from the game's current position, as a caller that stored the position
+// before it, and writes the history entries it leaves.
+template <bool Maximising, bool Pruning>
+int32_t SearchFromHere(TGame& game, int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha,
+                       int32_t beta) {
+  TSearchContext context(game);
+  context.Base = game.HistoryIndex;
+  context.Candidates.Build(*game.Players[0], *game.Players[1]);
+  const int32_t value = SearchNode<Maximising, Pruning>(context, rootOpponent, move, depth, alpha, beta);
+  WriteLevels(context);
+  return value;
 }
 
 }  // namespace
@@ -123,10 +262,12 @@ TSearchResult LookAhead(TSearchContext& context, const TPlayer& player, bool pru
   player.TopCandidates(*game.Players[player.Id ^ 1], list);
   context.View.ShowProgress(SearchProgressUnits);
   const int32_t rootOpponent = player.Id ^ 1;
+  context.Base = game.HistoryIndex;
+  context.Candidates.Build(*game.Players[0], *game.Players[1]);
   TSearchResult result;
   for (const TCandidate& root : list.Candidates()) {
     const TMove& candidate = root.Move;
-    game.PushState();
+    EnterLevel(context);
     const int32_t value = pruning ? SearchNode<false, true>(context, rootOpponent, candidate, 1, ValueMin, result.Value)
                                   : SearchNode<false, false>(context, rootOpponent, candidate, 1, ValueMin, ValueMax);
     if (value < result.Value) {
@@ -134,9 +275,10 @@ TSearchResult LookAhead(TSearchContext& context, const TPlayer& player, bool pru
       result.Line = candidate;
       result.Found = true;
     }
-    game.PopState();
+    LeaveLevel(context);
     if (context.Stop) break;
   }
+  WriteLevels(context);
   context.View.HideProgress();
   context.View.EndThinking();
   result.Nodes = context.Nodes;
@@ -145,21 +287,17 @@ TSearchResult LookAhead(TSearchContext& context, const TPlayer& player, bool pru
 }
 
 int32_t MinValue(int32_t rootOpponent, const TMove& move, int32_t depth) {
-  TSearchContext context(*Game);
-  return SearchNode<false, false>(context, rootOpponent, move, depth, ValueMin, ValueMax);
+  return SearchFromHere<false, false>(*Game, rootOpponent, move, depth, ValueMin, ValueMax);
 }
 
 int32_t MaxValue(int32_t rootOpponent, const TMove& move, int32_t depth) {
-  TSearchContext context(*Game);
-  return SearchNode<true, false>(context, rootOpponent, move, depth, ValueMin, ValueMax);
+  return SearchFromHere<true, false>(*Game, rootOpponent, move, depth, ValueMin, ValueMax);
 }
 
 int32_t MinValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha, int32_t beta) {
-  TSearchContext context(*Game);
-  return SearchNode<false, true>(context, rootOpponent, move, depth, alpha, beta);
+  return SearchFromHere<false, true>(*Game, rootOpponent, move, depth, alpha, beta);
 }
 
 int32_t MaxValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha, int32_t beta) {
-  TSearchContext context(*Game);
-  return SearchNode<true, true>(context, rootOpponent, move, depth, alpha, beta);
+  return SearchFromHere<true, true>(*Game, rootOpponent, move, depth, alpha, beta);
 }

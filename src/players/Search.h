@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "board/Fields.h"
+#include "players/CandidateIndex.h"
 
 class TGame;
 class TGameView;
@@ -21,6 +22,10 @@ inline constexpr int32_t ValueMax = 32767;
 // The same for a maximum.
 inline constexpr int32_t ValueMin = -32768;
 
+// History levels a search can store above its starting entry: one per ply and the
+// leaves' common entry.
+inline constexpr int32_t SearchLevels = SearchDepth + 1;
+
 // What one search works with.
 struct TSearchContext {
   TGame& Game;
@@ -28,6 +33,20 @@ struct TSearchContext {
   std::atomic<bool>& Stop;  // may be set from any thread; the root clears it
   int64_t Nodes = 0;        // nodes entered, leaves included
   int64_t ProgressUnits = 0;
+
+  // The search takes its lines back by undo records, not through the game's history;
+  // it moves HistoryIndex and HistoryCount as storing and restoring entries would, and
+  // keeps, for each level above Base, the lines that lead to the position last stored
+  // there, so that the entries can be written once the search is over.
+  int32_t Base = 0;
+  TMove Path[SearchDepth];  // the lines drawn now, from the starting position on
+  int32_t PathLength = 0;
+  TMove LevelPath[SearchLevels + 1][SearchDepth];
+  int32_t LevelPathLength[SearchLevels + 1] = {};
+  int32_t DeepestLevel = 0;
+  int32_t LastLevel = 0;
+  // The candidates' scores, kept up to date with the lines drawn.
+  TCandidateIndex Candidates;
 
   // The game's own view and stop flag.
   explicit TSearchContext(TGame& game);

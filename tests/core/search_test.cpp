@@ -357,6 +357,33 @@ TEST_F(SearchTest, TheSearchReportsItsLineValueNodesAndProgress) {
   }
 }
 
+// Whole games of strength 4 against strength 5, in both orders: every choice, with its
+// progress steps, view calls and the history it leaves, is the plain search's.
+class WholeGameAgainstPlain : public SearchTest, public testing::WithParamInterface<std::tuple<int32_t, bool>> {};
+
+TEST_P(WholeGameAgainstPlain, EveryChoiceIsThePlainSearchs) {
+  const auto [size, minimaxFirst] = GetParam();
+  Start(TRaster(size, size));  // two humans: the test makes every move
+  const bool pruning[2] = {!minimaxFirst, minimaxFirst};
+  int32_t moves = 0;
+  while (game.Players[game.Current]->HasMoves()) {
+    SCOPED_TRACE(testing::Message() << "move " << moves + 1);
+    const bool alphaBeta = pruning[game.Current];
+    const TSearchRun run = Search(alphaBeta ? AlphaBeta : MiniMax);
+    ExpectSameSearch(run, Search(alphaBeta ? PlainAlphaBeta : PlainMiniMax));
+    if (HasFailure()) return;
+    ASSERT_TRUE(game.MakeMove(run.Move));
+    ++moves;
+  }
+  EXPECT_GE(moves, size * 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, WholeGameAgainstPlain, testing::Combine(testing::Values(10, 16), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<int32_t, bool>>& param) {
+                           return "Board" + std::to_string(std::get<0>(param.param)) +
+                                  (std::get<1>(param.param) ? "MiniMaxFirst" : "AlphaBetaFirst");
+                         });
+
 // Lines drawn on the real field behind the players' backs: their bookkeeping still
 // offers lines that the field refuses, at every ply, and such nodes count as the plain
 // search counts them.

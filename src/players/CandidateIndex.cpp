@@ -1,0 +1,104 @@
+#include "players/CandidateIndex.h"
+
+#include <bit>
+
+#include "board/Tables.h"
+#include "players/Player.h"
+
+void TCandidateIndex::Build(const TPlayer& player0, const TPlayer& player1) {
+  const TField& field = player0.RemainingField;
+  Width = field.Width;
+  Height = field.Height;
+  const int32_t lines = field.Count * 4;
+  Words = (lines + 63) / 64;
+  const TPlayer* players[2] = {&player0, &player1};
+  for (int32_t p = 0; p < 2; ++p) {
+    Scores[p].assign(size_t(lines), 0);
+    Open[p].assign(size_t(Words), 0);
+    Buckets[p].assign(size_t(Words) * (MaxScore + 1), 0);
+    for (int32_t& n : InBucket[p]) n = 0;
+  }
+  for (int32_t p = 0; p < 2; ++p) {
+    const TField& remaining = players[p]->RemainingField;
+    for (int32_t point = 0; point < remaining.Count; ++point) {
+      const TGridPoint& g = remaining.Points[size_t(point)];
+      const int32_t open = g.FreeLines & ~g.Lines;
+      for (int32_t k = 0; k < 4; ++k)
+        if (open & (1 << k)) SetOpen(p, point * 4 + k, true);
+    }
+  }
+  // Only lines open now can be open again later, so only their scores are needed; the
+  // changes keep every score up to date from here on.
+  for (int32_t p = 0; p < 2; ++p) {
+    const TPlayer& opponent = *players[p ^ 1];
+    for (int32_t i = 0; i < lines; ++i) {
+      if (!IsOpen(p, i)) continue;
+      const int32_t point = i / 4;
+      const TMove line{point % Width, point / Width, 1 << (i % 4), p};
+      Scores[p][size_t(i)] = opponent.RegisterMoveCount(line);
+      PutInBucket(p, i, Scores[p][size_t(i)], true);
+    }
+  }
+}
+
+void TCandidateIndex::SetOpen(int32_t player, int32_t i, bool open) {
+  const uint64_t bit = uint64_t(1) << (i & 63);
+  if (open) Open[player][size_t(i >> 6)] |= bit;
+  else Open[player][size_t(i >> 6)] &= ~bit;
+}
+
+void TCandidateIndex::PutInBucket(int32_t player, int32_t i, int32_t score, bool put) {
+  uint64_t& word = Buckets[player][size_t(score) * size_t(Words) + size_t(i >> 6)];
+  const uint64_t bit = uint64_t(1) << (i & 63);
+  if (put) {
+    word |= bit;
+    ++InBucket[player][score];
+  } else {
+    word &= ~bit;
+    --InBucket[player][score];
+  }
+}
+
+void TCandidateIndex::ChangeBlockScores(int32_t player, int32_t x, int32_t y, int32_t direction, int32_t delta) {
+  const int32_t opponent = player ^ 1;
+  for (const TNeighbourEntry& e : LineNeighbours[direction].Lines()) {
+    const int32_t ex = x + e.DX, ey = y + e.DY;
+    if (unsigned(ex) >= unsigned(Width) || unsigned(ey) >= unsigned(Height)) continue;
+    const int32_t j = (ex + ey * Width) * 4 + DirectionNumber(e.Direction);
+    int32_t& score = Scores[opponent][size_t(j)];
+    if (IsOpen(opponent, j)) {
+      PutInBucket(opponent, j, score, false);
+      PutInBucket(opponent, j, score + delta, true);
+    }
+    score += delta;
+  }
+}
+
+void TCandidateIndex::Close(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores) {
+  const int32_t i = (x + y * Width) * 4 + DirectionNumber(direction);
+  SetOpen(player, i, false);
+  PutInBucket(player, i, Scores[player][size_t(i)], false);
+  if (opponentScores) ChangeBlockScores(player, x, y, direction, -1);
+}
+
+void TCandidateIndex::Reopen(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores) {
+  const int32_t i = (x + y * Width) * 4 + DirectionNumber(direction);
+  if (opponentScores) ChangeBlockScores(player, x, y, direction, +1);
+  SetOpen(player, i, true);
+  PutInBucket(player, i, Scores[player][size_t(i)], true);
+}
+
+void TCandidateIndex::TopCandidates(int32_t player, TCandidateList& list) const {
+  list.Count = 0;
+  for (int32_t score = MaxScore; score >= 0 && list.Count < SearchWidth; --score) {
+    if (InBucket[player][score] == 0) continue;
+    const uint64_t* words = &Buckets[player][size_t(score) * size_t(Words)];
+    for (int32_t w = 0; w < Words && list.Count < SearchWidth; ++w) {
+      for (uint64_t bits = words[w]; bits != 0 && list.Count < SearchWidth; bits &= bits - 1) {
+        const int32_t i = w * 64 + std::countr_zero(bits);
+        const int32_t point = i / 4;
+        list.Items[list.Count++] = TCandidate{score, TMove{point % Width, point / Width, 1 << (i % 4), player}};
+      }
+    }
+  }
+}

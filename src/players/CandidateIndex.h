@@ -1,0 +1,56 @@
+#pragma once
+// The candidate scores of one look-ahead, kept up to date as its lines are drawn and
+// taken back, so that a node finds its five best candidates without rating every open
+// line. A line's score is the number of the opponent's open lines in its block (the
+// lines that touch or cross it); drawing a line closes a few dozen lines, and each
+// closed line changes the scores of the lines in its own block only.
+
+#include <cstdint>
+#include <vector>
+
+#include "board/Fields.h"
+
+class TPlayer;
+struct TCandidateList;
+
+class TCandidateIndex {
+public:
+  // Reads both players' open lines from their remaining fields.
+  void Build(const TPlayer& player0, const TPlayer& player1);
+
+  // How many of the opponent's open lines the player's line would strike: the opponent's
+  // RegisterMove in test mode.
+  int32_t Score(const TMove& line) const { return Scores[line.Player][IndexOf(line)]; }
+
+  // The up to five open lines of the player with the highest scores, best first, among
+  // equal scores in enumeration order: what TPlayer::TopCandidates lists.
+  void TopCandidates(int32_t player, TCandidateList& list) const;
+
+  // A line of the player at (x, y) in the direction was closed, or is open again. The
+  // opponent's scores follow unless the caller will not read them until the line is open
+  // again (and then reopens it the same way).
+  void Close(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores);
+  void Reopen(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores);
+
+private:
+  // Highest score: a diagonal's block holds 36 lines.
+  static constexpr int32_t MaxScore = 36;
+
+  int32_t Width = 0, Height = 0, Words = 0;
+  // By player and line index (point index * 4 + direction number, the enumeration order).
+  std::vector<int32_t> Scores[2];
+  std::vector<uint64_t> Open[2];
+  // By player: one bit set per score of the open lines with that score.
+  std::vector<uint64_t> Buckets[2];
+  int32_t InBucket[2][MaxScore + 1] = {};
+
+  int32_t IndexOf(const TMove& line) const { return (line.X + line.Y * Width) * 4 + DirectionNumber(line.Direction); }
+  static int32_t DirectionNumber(int32_t direction) {
+    return direction == dirHorizontal ? 0 : direction == dirVertical ? 1 : direction == dirRising ? 2 : 3;
+  }
+  bool IsOpen(int32_t player, int32_t i) const { return (Open[player][size_t(i >> 6)] >> (i & 63)) & 1; }
+  void SetOpen(int32_t player, int32_t i, bool open);
+  void PutInBucket(int32_t player, int32_t i, int32_t score, bool put);
+  // Adds delta to the scores of the opponent's lines in the block of the player's line.
+  void ChangeBlockScores(int32_t player, int32_t x, int32_t y, int32_t direction, int32_t delta);
+};
