@@ -106,11 +106,15 @@ std::vector<TGameResult> PlayInWorkers(int32_t games, int32_t jobs, const TPlayG
   std::vector<std::thread> threads;
   threads.reserve(size_t(jobs));
   for (int32_t worker = 0; worker < jobs; ++worker) {
+    const std::string cannotStart =
+        "cannot start worker thread " + std::to_string(worker + 1) + " of " + std::to_string(jobs) + ": ";
     try {
       threads.emplace_back([&queue] { queue.Work(); });
     } catch (const std::system_error& error) {
-      queue.Fail("cannot start worker thread " + std::to_string(worker + 1) + " of " + std::to_string(jobs) + ": " +
-                 error.code().message());
+      queue.Fail(cannotStart + error.code().message());
+      break;
+    } catch (const std::bad_alloc&) {
+      queue.Fail(cannotStart + "out of memory");
       break;
     }
   }
