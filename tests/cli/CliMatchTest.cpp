@@ -1,12 +1,120 @@
 // "vexa-cli match", run as a user runs it.
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <regex>
+#include <thread>
 
 #include "CliRunner.h"
 
+extern char** environ;
+
 namespace {
+
+// The tool, or a program that runs it, started in a process group of its own with its
+// output on pipes that the test reads, as a shell's $(...) does.
+class TStartedTool {
+public:
+  explicit TStartedTool(std::vector<std::string> argv) {
+    int outPipe[2], errPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    std::vector<char*> pointers;
+    for (std::string& arg : argv) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
+    if (posix_spawnp(&Pid, pointers[0], &actions, &attributes, pointers.data(), environ) != 0) Pid = -1;
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    Fds[0] = outPipe[0];
+    Fds[1] = errPipe[0];
+  }
+
+  // Whatever still runs in the group goes, so a failed test leaves nothing behind.
+  ~TStartedTool() {
+    if (Pid > 0) {
+      kill(-Pid, SIGKILL);
+      waitpid(Pid, nullptr, 0);
+    }
+    for (int fd : Fds)
+      if (fd >= 0) close(fd);
+  }
+
+  pid_t Pid = -1;
+
+  // Reads stdout and stderr until both are closed; false when that takes past timeout.
+  bool ReadToEnd(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (Fds[0] >= 0 || Fds[1] >= 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd fds[2] = {{Fds[0], POLLIN, 0}, {Fds[1], POLLIN, 0}};
+      if (poll(fds, 2, int(left.count())) <= 0) continue;
+      for (int i = 0; i < 2; ++i) {
+        if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+        char buffer[4096];
+        const ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
+        if (count > 0) {
+          (i == 0 ? Out : Err).append(buffer, size_t(count));
+        } else {
+          close(Fds[i]);
+          Fds[i] = -1;
+        }
+      }
+    }
+    return true;
+  }
+
+  // The wait status once the tool has ended.
+  int Wait() {
+    int status = 0;
+    waitpid(Pid, &status, 0);
+    Pid = -Pid;  // its group may still be looked at, but nothing is left to stop
+    return status;
+  }
+
+  bool GroupGone() const { return kill(Pid < 0 ? Pid : -Pid, 0) != 0 && errno == ESRCH; }
+
+  std::string Out, Err;
+
+private:
+  int Fds[2] = {-1, -1};
+};
+
+// A match that runs for minutes unless something ends it.
+std::vector<std::string> LongMatch(int jobs) {
+  return {VEXA_CLI_PATH, "match", "40x40", "--first", "5", "--second", "5", "--games", "8",
+          "--jobs", std::to_string(jobs)};
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool Sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool Sanitized = true;
+#else
+constexpr bool Sanitized = false;
+#endif
+#else
+constexpr bool Sanitized = false;
+#endif
 
 // The JSON report without the move times, which differ from run to run.
 std::string WithoutTimes(const std::string& json) {
@@ -21,25 +129,73 @@ long Wins(const std::string& json, int player) {
 
 }  // namespace
 
-TEST(CliMatch, SameSeedSameResultsWhateverTheJobs) {
-  const std::vector<std::pair<std::vector<std::string>, long>> matches{
-      {{"match", "6x6", "--first", "0", "--second", "3", "--games", "9", "--seed", "5"}, 9},
-      {{"match", "5x5", "--first", "5", "--second", "1", "--games", "3", "--seed", "12345678901234567890"}, 3},
+// The same report for any number of threads, and the same as the games gave when each
+// worker was a process of its own (the figures below), so the seeding is unchanged.
+TEST(CliMatchThreads, SameSeedSameResultsWhateverTheJobs) {
+  struct TCase {
+    std::vector<std::string> Args;
+    long Wins[2];
+    std::string MeanGameMoves;
   };
-  for (const auto& [args, games] : matches) {
-    std::vector<std::string> oneJob = args, twoJobs = args;
-    oneJob.insert(oneJob.end(), {"--jobs", "1", "--json"});
-    twoJobs.insert(twoJobs.end(), {"--jobs", "2", "--json"});
-    const TCliRun first = RunCli(oneJob), second = RunCli(twoJobs);
-    ASSERT_EQ(first.ExitCode, 0) << first.Err;
-    ASSERT_EQ(second.ExitCode, 0) << second.Err;
-    EXPECT_EQ(first.Err, "");  // no progress bar off a terminal
-    EXPECT_EQ(WithoutTimes(first.Out), WithoutTimes(second.Out));
-    EXPECT_TRUE(KeysInOrder(first.Out, {"games", "seed", "mean_game_moves", "players", "player", "strength", "wins",
-                                        "win_rate", "ci95_low", "ci95_high", "moves", "mean_move_seconds",
-                                        "longest_move_seconds"}));
-    EXPECT_EQ(Wins(first.Out, 0) + Wins(first.Out, 1), games) << first.Out;
+  const std::vector<TCase> matches{
+      {{"match", "6x6", "--first", "0", "--second", "3", "--games", "9", "--seed", "5"}, {1, 8}, "10.777778"},
+      {{"match", "5x5", "--first", "5", "--second", "1", "--games", "3", "--seed", "12345678901234567890"},
+       {3, 0},
+       "7.000000"},
+      {{"match", "12x9", "--first", "0", "--second", "2", "--games", "30", "--seed", "99"}, {0, 30}, "35.600000"},
+  };
+  for (const TCase& match : matches) {
+    std::string first;
+    for (const char* jobs : {"1", "2", "3"}) {
+      SCOPED_TRACE(match.Args[1] + " with " + jobs + " jobs");
+      std::vector<std::string> args = match.Args;
+      args.insert(args.end(), {"--jobs", jobs, "--json"});
+      const TCliRun run = RunCli(args);
+      ASSERT_EQ(run.ExitCode, 0) << run.Err;
+      EXPECT_EQ(run.Err, "");  // no progress bar off a terminal, and no sanitizer report
+      if (first.empty()) first = run.Out;
+      EXPECT_EQ(WithoutTimes(run.Out), WithoutTimes(first));
+    }
+    EXPECT_TRUE(KeysInOrder(first, {"games", "seed", "mean_game_moves", "players", "player", "strength", "wins",
+                                    "win_rate", "ci95_low", "ci95_high", "moves", "mean_move_seconds",
+                                    "longest_move_seconds"}));
+    EXPECT_EQ(Wins(first, 0), match.Wins[0]) << first;
+    EXPECT_EQ(Wins(first, 1), match.Wins[1]) << first;
+    EXPECT_NE(first.find("\"mean_game_moves\": " + match.MeanGameMoves + ","), std::string::npos) << first;
   }
+}
+
+// SIGINT or SIGTERM to the tool alone ends the whole match: nothing of it keeps
+// computing or holds the caller's pipes.
+TEST(CliMatch, ASignalToTheToolEndsTheWholeMatch) {
+  for (int signalNumber : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signalNumber));
+    TStartedTool tool(LongMatch(2));
+    ASSERT_GT(tool.Pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the games are under way
+    ASSERT_EQ(kill(tool.Pid, signalNumber), 0);
+    EXPECT_TRUE(tool.ReadToEnd(std::chrono::seconds(10))) << "the pipes stay open after the signal";
+    const int status = tool.Wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+    EXPECT_TRUE(tool.GroupGone());
+  }
+}
+
+// When the second thread cannot be started (the address space holds one thread's stack
+// only), the match ends at once with a message, and the first thread's game, which
+// would run for minutes, is abandoned.
+TEST(CliMatch, AThreadThatCannotStartEndsTheMatchAtOnce) {
+  if (Sanitized) GTEST_SKIP() << "a sanitizer needs more address space than this leaves";
+  std::vector<std::string> argv{"prlimit", "--as=1500000000", "--stack=1000000000", "--"};
+  const std::vector<std::string> match = LongMatch(4);
+  argv.insert(argv.end(), match.begin(), match.end());
+  TStartedTool tool(argv);
+  ASSERT_GT(tool.Pid, 0);
+  EXPECT_TRUE(tool.ReadToEnd(std::chrono::seconds(30))) << "the match went on";
+  const int status = tool.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_TRUE(std::regex_match(tool.Err, std::regex("vexa-cli: cannot start worker thread 2 of 4: .+\n"))) << tool.Err;
+  EXPECT_EQ(tool.Out, "");
 }
 
 TEST(CliMatch, BoardWithoutLinesIsLostByTheFirstPlayer) {

@@ -15,7 +15,7 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// Something went wrong that no input explains (a worker process died, the engine
+// Something went wrong that no input explains (a game of a match failed, the engine
 // contradicted itself). The tool exits with ExitFailure.
 class TCliFailure : public std::runtime_error {
 public:

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -27,7 +28,7 @@ const char* const MatchHelp =
     "  --games N     number of games, at least 1 (default 100)\n"
     "  --seed K      match seed, 0 to 2^64-1 (default 1); game i is seeded from K and i,\n"
     "                so the results do not depend on J\n"
-    "  --jobs J      worker processes (default: the number of processors)\n"
+    "  --jobs J      worker threads (default: the number of processors)\n"
     "  --json        the same as JSON\n";
 
 namespace {
@@ -164,8 +165,8 @@ int RunMatch(const std::vector<std::string>& args) {
   const TMatchSettings settings = ReadSettings(parsed);
   TProgressBar bar(settings.Games);
   bar.Show(0);
-  const auto play = [&settings](int32_t index) {
-    return PlayMatchGame(settings.Board, settings.Strengths, GameSeed(settings.Seed, index), index);
+  const auto play = [&settings](int32_t index, const std::atomic<bool>& abandon) {
+    return PlayMatchGame(settings.Board, settings.Strengths, GameSeed(settings.Seed, index), index, abandon);
   };
   const std::vector<TGameResult> results =
       PlayInWorkers(settings.Games, settings.Jobs, play, [&bar](int64_t finished) { bar.Show(finished); });

@@ -6,7 +6,6 @@
 
 #include "Args.h"
 #include "game/Game.h"
-#include "game/Globals.h"
 
 namespace {
 
@@ -14,28 +13,38 @@ namespace {
 // and a computer's turn is its choice followed by the move. So the time from one
 // repaint to the next is one move of the player who was to move at the first, and the
 // last turn, which ends with the winner's message, has no move.
+// It is also where an abandoned game ends: before a turn, or, within a look-ahead,
+// through the game's stop flag at the search's next pause for events.
 class TMoveTimer : public TGameView {
 public:
-  explicit TMoveTimer(TGameResult& result) : Result(result) {}
+  TMoveTimer(TGame& game, TGameResult& result, const std::atomic<bool>& abandon)
+      : Played(game), Result(result), Abandon(abandon) {}
 
   bool Finished() const { return Done; }
 
   void RefreshView() override {
+    if (Abandon.load(std::memory_order_relaxed)) throw TGameAbandoned();
     const auto now = std::chrono::steady_clock::now();
     if (TurnOpen) RecordMove(std::chrono::duration<double>(now - TurnStart).count());
     TurnStart = now;
-    Mover = Game->Current;
+    Mover = Played.Current;
     TurnOpen = true;
   }
 
   void ShowWinner(const std::string& /*text*/) override {
-    Result.Winner = Game->Current ^ 1;
+    Result.Winner = Played.Current ^ 1;
     TurnOpen = false;
     Done = true;
   }
 
+  void ProcessEvents() override {
+    if (Abandon.load(std::memory_order_relaxed)) Played.Stop = true;
+  }
+
 private:
+  TGame& Played;
   TGameResult& Result;
+  const std::atomic<bool>& Abandon;
   std::chrono::steady_clock::time_point TurnStart;
   int32_t Mover = 0;
   bool TurnOpen = false;
@@ -51,21 +60,18 @@ private:
 
 }  // namespace
 
-TGameResult PlayMatchGame(const TRaster& raster, const int32_t strengths[2], uint64_t seed, int32_t index) {
+TGameResult PlayMatchGame(const TRaster& raster, const int32_t strengths[2], uint64_t seed, int32_t index,
+                          const std::atomic<bool>& abandon) {
   TGameResult result;
   result.Index = index;
-  TMoveTimer timer(result);
   auto game = std::make_unique<TGame>();
+  TMoveTimer timer(*game, result, abandon);
   game->Raster = std::make_unique<TRaster>(raster);
   game->Players[0] = std::make_unique<TPlayer>(0, raster, "Spieler 1", false, strengths[0]);
   game->Players[1] = std::make_unique<TPlayer>(1, raster, "Spieler 2", false, strengths[1]);
   game->Generator.Seed(seed);
-  {
-    // The timer reads the player to move through Game.
-    TGlobalGameScope installed(*game, &timer);
-    game->StartGame();
-  }
-  if (!timer.Finished())
-    throw TCliFailure("game " + std::to_string(index) + " stopped before its end: a computer's move was refused");
+  game->SetView(&timer);
+  game->StartGame();
+  if (!timer.Finished()) throw TCliFailure("stopped before its end: a computer's move was refused");
   return result;
 }

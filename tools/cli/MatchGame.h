@@ -1,13 +1,24 @@
 #pragma once
-// One game of a match: two computer players on a fresh global Game, played to its end
-// by the game's own turn logic, with every move timed.
+// One game of a match: two computer players on a game object of its own, played to its
+// end by the game's own turn logic, with every move timed. Games share no engine state,
+// so any number of them can run at once on different threads.
 
+#include <atomic>
 #include <cstdint>
+#include <stdexcept>
 
 #include "MatchStats.h"
 #include "board/RasterField.h"
 
+// Thrown out of a game that was abandoned because the match is ending.
+class TGameAbandoned : public std::runtime_error {
+public:
+  TGameAbandoned() : std::runtime_error("game abandoned") {}
+};
+
 // Plays game index with player 0 at strengths[0] and player 1 at strengths[1], the
-// random generator seeded with seed. Throws TCliFailure when the game stops before a
-// player has lost (a computer's move was refused).
-TGameResult PlayMatchGame(const TRaster& raster, const int32_t strengths[2], uint64_t seed, int32_t index);
+// random generator seeded with seed. Once abandon is set the running look-ahead stops
+// and the game throws TGameAbandoned before its next move. Throws TCliFailure when the
+// game stops before a player has lost (a computer's move was refused).
+TGameResult PlayMatchGame(const TRaster& raster, const int32_t strengths[2], uint64_t seed, int32_t index,
+                          const std::atomic<bool>& abandon);

@@ -4,8 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-// What one game of a match gave. Sent as raw bytes from a worker process to the tool
-// through a pipe, so it holds plain values only.
+// What one game of a match gave; written by the worker thread that played the game.
 struct TGameResult {
   int32_t Index = 0;   // the game's number, 0 to N - 1
   int32_t Winner = 0;  // 0 or 1
