@@ -24,7 +24,8 @@ struct TBenchPosition {
   int32_t ToMove = 0;
 
   TBenchPosition(int32_t width, int32_t height)
-      : Raster(width, height), Field(Raster),
+      : Raster(width, height),
+        Field(Raster),
         Players{TPlayer(0, Raster, "", true, 0), TPlayer(1, Raster, "", true, 0)} {}
 
   bool Play(TMove move) {
@@ -57,13 +58,14 @@ void RunSolve(benchmark::State& state, const TBenchPosition& position, int32_t t
   options.TableBytes = size_t(256) << 20;
   int64_t nodes = 0;
   for (auto _ : state) {
-    const TSolveReport report =
-        SolvePosition(position.Raster, position.Players[position.ToMove], position.Players[position.ToMove ^ 1], options);
+    const TSolveReport report = SolvePosition(position.Raster, position.Players[position.ToMove],
+                                              position.Players[position.ToMove ^ 1], options);
     if (report.Result == TSolveResult::Unknown) state.SkipWithError("not solved");
     nodes = report.Nodes;
   }
   state.counters["nodes"] = double(nodes);
-  state.counters["nodes_per_second"] = benchmark::Counter(double(nodes) * double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["nodes_per_second"] =
+      benchmark::Counter(double(nodes) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The empty default board of range(0) x range(1) cells, range(2) threads.
@@ -71,9 +73,19 @@ void BM_SolveEmptyBoard(benchmark::State& state) {
   const TBenchPosition position(int32_t(state.range(0)), int32_t(state.range(1)));
   RunSolve(state, position, int32_t(state.range(2)));
 }
-BENCHMARK(BM_SolveEmptyBoard)->Args({6, 6, 1})->Args({7, 7, 1})->Args({8, 7, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SolveEmptyBoard)
+    ->Args({6, 6, 1})
+    ->Args({7, 7, 1})
+    ->Args({8, 7, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 // The 8 x 8 board (6 x 6 squares) takes half a minute a solve, so it runs once.
-BENCHMARK(BM_SolveEmptyBoard)->Args({8, 8, 1})->Args({8, 8, 2})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SolveEmptyBoard)
+    ->Args({8, 8, 1})
+    ->Args({8, 8, 2})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The 8 x 8 board (6 x 6 squares) after two lines.
 void BM_SolveAfterTwoLines(benchmark::State& state) {

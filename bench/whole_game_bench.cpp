@@ -19,8 +19,7 @@ namespace {
 std::unique_ptr<TGame> BenchGame(int32_t size, int32_t level, uint64_t seed) {
   auto game = std::make_unique<TGame>();
   game->Raster = std::make_unique<TRaster>(size, size);
-  for (int32_t id : {0, 1})
-    game->Players[id] = std::make_unique<TPlayer>(id, *game->Raster, "Spieler", true, level);
+  for (int32_t id : {0, 1}) game->Players[id] = std::make_unique<TPlayer>(id, *game->Raster, "Spieler", true, level);
   game->Generator.Seed(seed);
   game->StartGame();
   return game;

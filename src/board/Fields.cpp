@@ -15,8 +15,7 @@ inline const TNeighbourEntry& EndPoint(int32_t direction, int index) {
 
 }  // namespace
 
-TField::TField(const TRaster& raster)
-    : Width(raster.Width - 1), Height(raster.Height - 1), Count(Width * Height) {
+TField::TField(const TRaster& raster) : Width(raster.Width - 1), Height(raster.Height - 1), Count(Width * Height) {
   Points.resize(size_t(Count));
   for (int32_t y = 0; y < Height; ++y) {
     for (int32_t x = 0; x < Width; ++x) {
@@ -55,8 +54,7 @@ bool TField::LinePasses(const TMove& m, uint8_t flags) const {
   auto ownerAllows = [&](int32_t owner) { return owner == ownFree || owner == m.Player; };
   if (!ownerAllows(c.Owner) || !ownerAllows(e1.Owner) || !ownerAllows(e2.Owner)) return false;
   if (c.Lines & m.Direction) return false;
-  if (!(flags & plIgnoreOverlap) && ((e1.Lines & m.Direction) || (e2.Lines & m.Direction)))
-    return false;
+  if (!(flags & plIgnoreOverlap) && ((e1.Lines & m.Direction) || (e2.Lines & m.Direction))) return false;
   if (m.Direction == dirRising || m.Direction == dirFalling) {
     // An opponent's diagonal through one of the two cells this line crosses.
     int32_t other = m.Direction == dirRising ? dirFalling : dirRising;

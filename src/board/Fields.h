@@ -62,8 +62,7 @@ inline bool operator==(const TMove& a, const TMove& b) {
   return a.X == b.X && a.Y == b.Y && a.Direction == b.Direction && a.Player == b.Player;
 }
 inline bool operator==(const TGridPoint& a, const TGridPoint& b) {
-  return a.Owner == b.Owner && a.PossibleOwner == b.PossibleOwner && a.Lines == b.Lines &&
-         a.FreeLines == b.FreeLines;
+  return a.Owner == b.Owner && a.PossibleOwner == b.PossibleOwner && a.Lines == b.Lines && a.FreeLines == b.FreeLines;
 }
 
 inline bool IsDirection(int32_t d) { return d == 1 || d == 2 || d == 4 || d == 8; }
@@ -77,9 +76,7 @@ public:
 
   explicit TField(const TRaster& raster);
 
-  bool Contains(int32_t x, int32_t y) const {
-    return unsigned(x) < unsigned(Width) && unsigned(y) < unsigned(Height);
-  }
+  bool Contains(int32_t x, int32_t y) const { return unsigned(x) < unsigned(Width) && unsigned(y) < unsigned(Height); }
   // Outside the field: Owner -2, Lines -1 (every bit), FreeLines 0; PossibleOwner untouched.
   void GetPoint(int32_t x, int32_t y, TGridPoint& point) const {
     if (Contains(x, y)) {
@@ -90,12 +87,8 @@ public:
       point.FreeLines = 0;
     }
   }
-  TGridPoint* PointAt(int32_t x, int32_t y) {
-    return Contains(x, y) ? &Points[x + y * Width] : nullptr;
-  }
-  const TGridPoint* PointAt(int32_t x, int32_t y) const {
-    return Contains(x, y) ? &Points[x + y * Width] : nullptr;
-  }
+  TGridPoint* PointAt(int32_t x, int32_t y) { return Contains(x, y) ? &Points[x + y * Width] : nullptr; }
+  const TGridPoint* PointAt(int32_t x, int32_t y) const { return Contains(x, y) ? &Points[x + y * Width] : nullptr; }
   int32_t DataSize() const { return Count * int32_t(sizeof(TGridPoint)); }
   uint8_t* PointData() { return reinterpret_cast<uint8_t*>(Points.data()); }
   const uint8_t* PointData() const { return reinterpret_cast<const uint8_t*>(Points.data()); }

@@ -61,8 +61,7 @@ bool IsControlCharacter(unsigned char c) { return c < 0x20 || c == 0x7F; }
 }  // namespace
 
 TRaster::TRaster(int32_t width, int32_t height)
-    : Width(width < 1 ? 1 : width), Height(height < 1 ? 1 : height),
-      Squares(size_t(Width) * size_t(Height), 0) {
+    : Width(width < 1 ? 1 : width), Height(height < 1 ? 1 : height), Squares(size_t(Width) * size_t(Height), 0) {
   for (int32_t y = 1; y <= Height - 2; ++y)
     for (int32_t x = 1; x <= Width - 2; ++x) Squares[x + y * Width] = 1;
 }
@@ -94,10 +93,8 @@ bool TFieldTextReader::Feed(const char* data, size_t size) {
     const bool lfOfCRLF = c == '\n' && AfterCR;
     AfterCR = c == '\r';
     if (lfOfCRLF) continue;
-    if (c == '\r' || c == '\n')
-      EndLine();
-    else
-      Character(c);
+    if (c == '\r' || c == '\n') EndLine();
+    else Character(c);
   }
   return !Ended && Fault == TFieldFault::None;
 }
@@ -183,12 +180,9 @@ TRaster TRaster::CreateFromFile(const std::string& name) {
 TRaster TRaster::CreateFromFile(const std::string& name, TFieldLoad& load) {
   TRaster raster(1, 1);  // what every failure gives: one cell without a square
   load = TFieldLoad();
-  if (name.empty())
-    load.Fault = TFieldFault::NoName;
-  else if (!IsValidFieldName(name))
-    load.Fault = TFieldFault::BadName;
-  else
-    load = LoadFieldFile(FieldFilePath(name), raster);
+  if (name.empty()) load.Fault = TFieldFault::NoName;
+  else if (!IsValidFieldName(name)) load.Fault = TFieldFault::BadName;
+  else load = LoadFieldFile(FieldFilePath(name), raster);
   return raster;
 }
 
@@ -240,8 +234,7 @@ void ListFieldFiles(std::vector<std::string>& list) {
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
     std::string fileName = it->path().filename().string();
-    if (fileName.size() < ext.size() || fileName.compare(fileName.size() - ext.size(), ext.size(), ext) != 0)
-      continue;
+    if (fileName.size() < ext.size() || fileName.compare(fileName.size() - ext.size(), ext.size(), ext) != 0) continue;
     std::string name = fileName.substr(0, fileName.size() - ext.size());
     if (IsValidFieldName(name)) list.push_back(name);
   }

@@ -80,12 +80,12 @@ public:
 
 private:
   TFieldFault Fault = TFieldFault::None;
-  bool Ended = false;       // a NUL byte was read
-  bool AfterCR = false;     // the last byte was a CR, so an LF now is part of its break
-  size_t Bytes = 0;         // bytes of text so far
-  int32_t Width = 0;        // 0 until the first line has ended
-  int32_t Rows = 0;         // lines ended so far
-  int32_t Column = 0;       // characters of the line being read
+  bool Ended = false;                                 // a NUL byte was read
+  bool AfterCR = false;                               // the last byte was a CR, so an LF now is part of its break
+  size_t Bytes = 0;                                   // bytes of text so far
+  int32_t Width = 0;                                  // 0 until the first line has ended
+  int32_t Rows = 0;                                   // lines ended so far
+  int32_t Column = 0;                                 // characters of the line being read
   uint8_t Cells[MaxRasterSide * MaxRasterSide] = {};  // cell (x, y) at x + y * MaxRasterSide
 
   void EndLine();

@@ -12,12 +12,9 @@ int OpenRegularFile(const std::string& path) {
   if (fd < 0) return -1;
   struct stat info {};
   int problem = 0;
-  if (fstat(fd, &info) != 0)
-    problem = errno;
-  else if (S_ISDIR(info.st_mode))
-    problem = EISDIR;
-  else if (!S_ISREG(info.st_mode))
-    problem = ENODEV;
+  if (fstat(fd, &info) != 0) problem = errno;
+  else if (S_ISDIR(info.st_mode)) problem = EISDIR;
+  else if (!S_ISREG(info.st_mode)) problem = ENODEV;
   if (problem != 0) {
     close(fd);
     errno = problem;

@@ -6,8 +6,7 @@
 
 namespace {
 
-std::unique_ptr<TPlayer> RemadePlayer(const std::unique_ptr<TPlayer>& old, int32_t id,
-                                      const TRaster& raster) {
+std::unique_ptr<TPlayer> RemadePlayer(const std::unique_ptr<TPlayer>& old, int32_t id, const TRaster& raster) {
   std::string name = id == 0 ? "Spieler 1" : "Spieler 2";
   bool human = true;
   int32_t level = 0;
@@ -100,7 +99,10 @@ void TGame::NextTurn() {
   struct LoopGuard {
     TGame& game;
     explicit LoopGuard(TGame& g) : game(g) { game.InTurnLoop = true; }
-    ~LoopGuard() { game.InTurnLoop = false; game.TurnPending = false; }
+    ~LoopGuard() {
+      game.InTurnLoop = false;
+      game.TurnPending = false;
+    }
   } guard(*this);
   do {
     TurnPending = false;

@@ -26,9 +26,7 @@ int32_t TRandom::Next(int32_t n) {
   return int32_t(std::uniform_int_distribution<int64_t>(0, n - 1)(Generator));
 }
 
-void TRandom::SeedFromClock() {
-  Seed(uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-}
+void TRandom::SeedFromClock() { Seed(uint64_t(std::chrono::high_resolution_clock::now().time_since_epoch().count())); }
 
 TStopSearchEntry::operator bool() const { return Game && Game->Stop.load(); }
 

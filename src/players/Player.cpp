@@ -30,8 +30,12 @@ int32_t CountFreeLines(const TField& field) {
 }  // namespace
 
 TPlayer::TPlayer(int32_t id, const TRaster& raster, const std::string& name, bool human, int32_t level)
-    : Id(id), RemainingField(raster), RemainingMoves(CountFreeLines(RemainingField)), Human(human),
-      Level(level), Name(name) {}
+    : Id(id),
+      RemainingField(raster),
+      RemainingMoves(CountFreeLines(RemainingField)),
+      Human(human),
+      Level(level),
+      Name(name) {}
 
 // ---------------------------------------------------------------------------------------
 // Bookkeeping

@@ -40,9 +40,7 @@ struct TNodeUndo {
   TGridPoint Points[3][ChangeSide * ChangeSide];
 };
 
-TField* ChangedFields(TGame& game, int i) {
-  return i == 0 ? game.Field.get() : &game.Players[i - 1]->RemainingField;
-}
+TField* ChangedFields(TGame& game, int i) { return i == 0 ? game.Field.get() : &game.Players[i - 1]->RemainingField; }
 
 void SaveAround(TGame& game, const TMove& move, TNodeUndo& undo) {
   const TField& field = *game.Field;
@@ -55,8 +53,7 @@ void SaveAround(TGame& game, const TMove& move, TNodeUndo& undo) {
   for (int i = 0; i < 3; ++i) {
     const TField& f = *ChangedFields(game, i);
     for (int32_t r = 0; r < undo.Rows; ++r)
-      std::copy_n(&f.Points[size_t(undo.X0 + (undo.Y0 + r) * f.Width)], undo.Columns,
-                  &undo.Points[i][r * ChangeSide]);
+      std::copy_n(&f.Points[size_t(undo.X0 + (undo.Y0 + r) * f.Width)], undo.Columns, &undo.Points[i][r * ChangeSide]);
   }
 }
 
@@ -66,8 +63,7 @@ void RestoreAround(TGame& game, const TNodeUndo& undo) {
   for (int i = 0; i < 3; ++i) {
     TField& f = *ChangedFields(game, i);
     for (int32_t r = 0; r < undo.Rows; ++r)
-      std::copy_n(&undo.Points[i][r * ChangeSide], undo.Columns,
-                  &f.Points[size_t(undo.X0 + (undo.Y0 + r) * f.Width)]);
+      std::copy_n(&undo.Points[i][r * ChangeSide], undo.Columns, &f.Points[size_t(undo.X0 + (undo.Y0 + r) * f.Width)]);
   }
 }
 
@@ -94,8 +90,7 @@ void WriteLevels(TSearchContext& context) {
   TGame& game = context.Game;
   const int32_t base = context.Base;
   for (int32_t level = 1; level <= context.DeepestLevel; ++level) {
-    for (int32_t i = 0; i < context.LevelPathLength[level]; ++i)
-      PlayNodeLine(game, context.LevelPath[level][i], true);
+    for (int32_t i = 0; i < context.LevelPathLength[level]; ++i) PlayNodeLine(game, context.LevelPath[level][i], true);
     game.HistoryIndex = base + level - 1;
     game.PushState();
     game.RestoreState(base + 1);

@@ -27,7 +27,7 @@ private:
   TField& Field;
   const TPlayer& Rated;
   int32_t Player;
-  std::vector<uint8_t> Passes[2];  // by player and line index: the field accepts the line
+  std::vector<uint8_t> Passes[2];   // by player and line index: the field accepts the line
   std::vector<int32_t> Through[2];  // by player and point: accepted lines through it
 
   int32_t IndexOf(int32_t x, int32_t y, int32_t direction) const;

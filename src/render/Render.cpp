@@ -11,9 +11,7 @@ namespace {
 
 int Sign(int value) { return (value > 0) - (value < 0); }
 
-QPen SolidPen(const QColor& color, int width) {
-  return QPen(color, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-}
+QPen SolidPen(const QColor& color, int width) { return QPen(color, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin); }
 
 // Draws a horizontal, vertical or 45-degree line that covers its start pixel and stops
 // just before its end pixel, whatever its direction, with the painter's pen. On a
@@ -24,17 +22,15 @@ void DrawSegment(QPainter& painter, QPoint from, QPoint to) {
     // Qt draws one-pixel lines with flat caps from the smaller to the larger x (or y,
     // for vertical lines) and leaves out the pixel at the larger end; a line running the
     // other way is handed over as the same pixels in that order.
-    if (step.x() < 0 || (step.x() == 0 && step.y() < 0))
-      painter.drawLine(to - step, from - step);
-    else
-      painter.drawLine(from, to);
+    if (step.x() < 0 || (step.x() == 0 && step.y() < 0)) painter.drawLine(to - step, from - step);
+    else painter.drawLine(from, to);
     return;
   }
   // A wide pen, or any pen scaled up to device pixels, fills a band around the
-  // mathematical line, and a device pixel is painted when its centre lies inside. Pixel (x, y) is the unit square from (x, y) to (x + 1, y + 1):
-  // moving the line onto the pixel centres and then half a step back puts the flat caps
-  // on the near edges of the start pixel and of the end pixel, so the band covers the
-  // one and not the other, and an odd-width band lies evenly around the centre pixels.
+  // mathematical line, and a device pixel is painted when its centre lies inside. Pixel (x, y) is the unit square from
+  // (x, y) to (x + 1, y + 1): moving the line onto the pixel centres and then half a step back puts the flat caps on
+  // the near edges of the start pixel and of the end pixel, so the band covers the one and not the other, and an
+  // odd-width band lies evenly around the centre pixels.
   const QPointF shift(0.5 - 0.5 * step.x(), 0.5 - 0.5 * step.y());
   painter.drawLine(QPointF(from) + shift, QPointF(to) + shift);
 }
@@ -102,8 +98,7 @@ void TFieldRenderer::DrawCells(const TRaster& raster, QPainter& painter) const {
   const int c = CellSize;
   for (int y = 0; y < raster.Height; ++y)
     for (int x = 0; x < raster.Width; ++x)
-      painter.fillRect(QRect(x * c + 1, y * c + 1, c - 1, c - 1),
-                       raster.GetSquare(x, y) ? SquareColor : NoSquareColor);
+      painter.fillRect(QRect(x * c + 1, y * c + 1, c - 1, c - 1), raster.GetSquare(x, y) ? SquareColor : NoSquareColor);
 }
 
 // The right and bottom sides fall just outside the picture, so only the top row and the

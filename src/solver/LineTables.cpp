@@ -34,8 +34,7 @@ bool IsOpen(const TGridPoint& point, int32_t direction) {
 
 }  // namespace
 
-TLineTables::TLineTables(const TRaster& raster, const TField& open0, const TField& open1)
-    : FieldWidth(open0.Width) {
+TLineTables::TLineTables(const TRaster& raster, const TField& open0, const TField& open1) : FieldWidth(open0.Width) {
   NumberLines(open0, open1);
   DeriveStrikes(raster);
   CheckOwnIsMutual();
@@ -102,8 +101,7 @@ void TLineTables::DeriveStrikes(const TRaster& raster) {
   }
   // Symmetric, so that a region (lines linked through chains) holds everything that can
   // reach it as well as everything it can reach.
-  for (int32_t i = 0; i < Count(); ++i)
-    ForEachLine(Links[size_t(i)], [&](int32_t j) { Links[size_t(j)].Add(i); });
+  for (int32_t i = 0; i < Count(); ++i) ForEachLine(Links[size_t(i)], [&](int32_t j) { Links[size_t(j)].Add(i); });
 }
 
 // The one-player count (Regions) and the move bounds of the search take a sequence of

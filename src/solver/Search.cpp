@@ -60,8 +60,7 @@ TProof TSearch::Settle(TSolvePosition& position, int32_t* outlook) const {
   if (position.Mover.Empty()) return position.Spare > 0 ? TProof::Win : TProof::Loss;
   // Both players have lines here, so both have a run of one move at least: without sure
   // moves or spare moves the bounds decide nothing.
-  if (!outlook && position.Spare == 0 && moverUntouchable.Empty() && otherUntouchable.Empty())
-    return TProof::Stopped;
+  if (!outlook && position.Spare == 0 && moverUntouchable.Empty() && otherUntouchable.Empty()) return TProof::Stopped;
   const int32_t moverMost = MostMoves(position.Mover, Tables);
   const int32_t otherMost = MostMoves(position.Other, Tables);
   const int32_t moverSure = MostMoves(moverUntouchable, Tables);

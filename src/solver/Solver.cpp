@@ -82,9 +82,7 @@ void ProveFirstLines(TRootWork& work, TSearch& search) {
   work.DoneSignal.notify_all();
 }
 
-double SecondsSince(TClock::time_point start) {
-  return std::chrono::duration<double>(TClock::now() - start).count();
-}
+double SecondsSince(TClock::time_point start) { return std::chrono::duration<double>(TClock::now() - start).count(); }
 
 // Waits for the threads, stopping them at the time limit and reporting progress.
 void Watch(TRootWork& work, const std::vector<std::unique_ptr<TSearch>>& searches, const TSolveOptions& options,

@@ -23,9 +23,9 @@ struct TSolveProgress {
 
 struct TSolveOptions {
   int32_t Threads = 1;
-  double SecondsLimit = 0;              // 0: no limit
+  double SecondsLimit = 0;               // 0: no limit
   size_t TableBytes = size_t(64) << 20;  // the transposition table; the solve's memory apart from it is small
-  bool AllWinningLines = false;         // decide every first line, not only one winning line
+  bool AllWinningLines = false;          // decide every first line, not only one winning line
   // Called from the calling thread about four times a second while the threads work.
   std::function<void(const TSolveProgress&)> OnProgress;
 };

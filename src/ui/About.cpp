@@ -40,8 +40,7 @@ void TMailLabel::leaveEvent(QEvent* event) {
 
 void TMailLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-    emit Clicked();
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Clicked();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -18,8 +18,7 @@
 
 inline QFont WindowFont() {
   QFont font;
-  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"),
-                    QStringLiteral("DejaVu Sans")});
+  font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
   font.setPixelSize(11);
   return font;
 }
@@ -34,8 +33,7 @@ inline QFont BoldVerdanaFont(int pixelSize) {
 
 // A small caption bar and neither system menu nor close, minimise or maximise button:
 // such a window is closed only by its own buttons.
-inline constexpr Qt::WindowFlags ToolWindowWithoutButtons =
-    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+inline constexpr Qt::WindowFlags ToolWindowWithoutButtons = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 
 // Places a control at its spot, widened (never narrowed) where its text needs more room
 // in the font at hand than the layout gave it. The control's font must be set already.
@@ -62,8 +60,7 @@ inline int CaptionWidth(const QString& caption) {
 inline void CentreOnScreen(QWidget* window) {
   const QRect area = window->screen()->availableGeometry();
   const QSize outer = window->frameGeometry().size();
-  window->move(area.left() + (area.width() - outer.width()) / 2,
-               area.top() + (area.height() - outer.height()) / 2);
+  window->move(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
 }
 
 // Fixes a window's client size, widened where a control placed so far reaches closer than

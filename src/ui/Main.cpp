@@ -51,9 +51,7 @@ constexpr int InitialClientHeight = 211;
 // ---------------------------------------------------------------------------------------
 // Board area and status bar
 
-TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-}
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
 void TPaintBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -66,8 +64,7 @@ void TPaintBox::paintEvent(QPaintEvent*) {
 
 void TPaintBox::mousePressEvent(QMouseEvent* event) {
   if (OnMouseDown)
-    OnMouseDown(event->button(), event->buttons(), event->position().toPoint().x(),
-                event->position().toPoint().y());
+    OnMouseDown(event->button(), event->buttons(), event->position().toPoint().x(), event->position().toPoint().y());
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* event) {
@@ -164,8 +161,8 @@ TMainForm::~TMainForm() {
   OwnGame.reset();
 }
 
-void TMainForm::SetForms(TNewGameForm* newGame, TRasterSaveForm* rasterSave, TProgressForm* progress,
-                         TRuleForm* rules, TAboutForm* about) {
+void TMainForm::SetForms(TNewGameForm* newGame, TRasterSaveForm* rasterSave, TProgressForm* progress, TRuleForm* rules,
+                         TAboutForm* about) {
   NewGameForm = newGame;
   RasterSaveForm = rasterSave;
   ProgressForm = progress;
@@ -370,8 +367,7 @@ void TMainForm::RefreshView() {
 }
 
 bool TMainForm::ComputersPlaying() const {
-  return Mode == 2 && Game->Players[0] && Game->Players[1] && !Game->Players[0]->Human &&
-         !Game->Players[1]->Human;
+  return Mode == 2 && Game->Players[0] && Game->Players[1] && !Game->Players[0]->Human && !Game->Players[1]->Human;
 }
 
 void TMainForm::StatusDrawPanel(int panel, const QRect& rect, QPainter& painter) {
@@ -562,8 +558,7 @@ void TMainForm::FitNamePanel() {
   // The name starts 2 pixels into the panel, whose frame takes 2 more, and keeps 2 free.
   const int others = TStatusBar::NarrowestPanels[0] + TStatusBar::NarrowestPanels[2] + 3 * 2;
   const int narrowest = TStatusBar::NarrowestPanels[1];
-  Status->PanelWidths[1] =
-      std::clamp(widest + 6, narrowest, std::max(narrowest, MostClientSize().width() - others));
+  Status->PanelWidths[1] = std::clamp(widest + 6, narrowest, std::max(narrowest, MostClientSize().width() - others));
 }
 
 // A window grown at its place may reach past the screen's edge: it moves back in.

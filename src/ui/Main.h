@@ -79,8 +79,8 @@ public:
   ~TMainForm() override;
 
   // The secondary windows, created after the main window and handed over here.
-  void SetForms(TNewGameForm* newGame, TRasterSaveForm* rasterSave, TProgressForm* progress,
-                TRuleForm* rules, TAboutForm* about);
+  void SetForms(TNewGameForm* newGame, TRasterSaveForm* rasterSave, TProgressForm* progress, TRuleForm* rules,
+                TAboutForm* about);
 
   // Components.
   QToolBar* ToolBar;

@@ -41,15 +41,12 @@ void TColorPanel::SetColor(const QColor& color) {
 
 void TColorPanel::mouseReleaseEvent(QMouseEvent* event) {
   // Like a button: the click counts only if the mouse is still over the swatch.
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-    emit Clicked();
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Clicked();
 }
 
 void TColorPanel::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Space)
-    emit Clicked();
-  else
-    QFrame::keyPressEvent(event);
+  if (event->key() == Qt::Key_Space) emit Clicked();
+  else QFrame::keyPressEvent(event);
 }
 
 void TColorPanel::paintEvent(QPaintEvent* event) {
@@ -79,8 +76,8 @@ QLabel* NewLabel(QWidget* parent, const QString& text, int left, int top, int wi
   return label;
 }
 
-QRadioButton* NewRadioButton(QWidget* parent, const QString& text, bool checked, int left,
-                             int top, int width, int height) {
+QRadioButton* NewRadioButton(QWidget* parent, const QString& text, bool checked, int left, int top, int width,
+                             int height) {
   auto* button = new QRadioButton(text, parent);
   button->setChecked(checked);
   PlaceWidening(button, left, top, width, height);
@@ -119,18 +116,18 @@ QPushButton* NewButton(QWidget* parent, const QString& text, int left) {
 }  // namespace
 
 TNewGameForm::TNewGameForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("NewGameForm"));
   setWindowTitle(QStringLiteral("Neues Spiel"));
   setFont(WindowFont());
   setFixedSize(377, 165);
 
   CreateFieldBox();
-  GPlayer1 = CreatePlayerBox(128, QStringLiteral("Spieler 1"), QStringLiteral("Spieler"), LName1,
-                             EName1, CHuman1, CAgent1, LAILevel1, CAILevel1, LColor1, PColor1);
-  GPlayer2 = CreatePlayerBox(256, QStringLiteral("Spieler 2"), QStringLiteral("VEXA"), LName2,
-                             EName2, CHuman2, CAgent2, LAILevel2, CAILevel2, LColor2, PColor2);
+  GPlayer1 = CreatePlayerBox(128, QStringLiteral("Spieler 1"), QStringLiteral("Spieler"), LName1, EName1, CHuman1,
+                             CAgent1, LAILevel1, CAILevel1, LColor1, PColor1);
+  GPlayer2 = CreatePlayerBox(256, QStringLiteral("Spieler 2"), QStringLiteral("VEXA"), LName2, EName2, CHuman2, CAgent2,
+                             LAILevel2, CAILevel2, LColor2, PColor2);
   CAgent2->setChecked(true);
   PColor1->SetColor(QColor(0xFF, 0x00, 0x00));
   PColor2->SetColor(QColor(0x00, 0xFF, 0x00));
@@ -168,11 +165,9 @@ void TNewGameForm::CreateFieldBox() {
   connect(CLoadField, &QRadioButton::toggled, this, &TNewGameForm::FieldTypeClick);
 }
 
-QGroupBox* TNewGameForm::CreatePlayerBox(int left, const QString& caption, const QString& name,
-                                         QLabel*& lName, QLineEdit*& eName,
-                                         QRadioButton*& cHuman, QRadioButton*& cAgent,
-                                         QLabel*& lAILevel, QSlider*& cAILevel, QLabel*& lColor,
-                                         TColorPanel*& pColor) {
+QGroupBox* TNewGameForm::CreatePlayerBox(int left, const QString& caption, const QString& name, QLabel*& lName,
+                                         QLineEdit*& eName, QRadioButton*& cHuman, QRadioButton*& cAgent,
+                                         QLabel*& lAILevel, QSlider*& cAILevel, QLabel*& lColor, TColorPanel*& pColor) {
   auto* box = new QGroupBox(caption, this);
   box->setGeometry(left, 0, 121, 135);
   lName = NewLabel(box, QStringLiteral("Name:"), 8, 19, 31, 13);
@@ -211,10 +206,9 @@ void TNewGameForm::CreateBottomRow() {
 }
 
 void TNewGameForm::SetTabOrder() {
-  const QList<QWidget*> order = {CCustomField, CWidth,    CHeight, CLoadField, CSelectField,
-                                 EName1,       CHuman1,   CAgent1, CAILevel1,  PColor1,
-                                 EName2,       CHuman2,   CAgent2, CAILevel2,  PColor2,
-                                 BOK,          BCancel};
+  const QList<QWidget*> order = {CCustomField, CWidth,    CHeight,   CLoadField, CSelectField, EName1,
+                                 CHuman1,      CAgent1,   CAILevel1, PColor1,    EName2,       CHuman2,
+                                 CAgent2,      CAILevel2, PColor2,   BOK,        BCancel};
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -228,8 +222,7 @@ void TNewGameForm::WatchKeysOfControls() {
 }
 
 bool TNewGameForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && FormKeyPress(static_cast<QKeyEvent*>(event)))
-    return true;
+  if (event->type() == QEvent::KeyPress && FormKeyPress(static_cast<QKeyEvent*>(event))) return true;
   return QDialog::eventFilter(watched, event);
 }
 
@@ -263,8 +256,7 @@ void TNewGameForm::FormShow() {
 // The field chosen last time stays chosen while its file exists; otherwise the first
 // of the list is.
 void TNewGameForm::ReselectField() {
-  const QString remembered =
-      CSelectField->currentIndex() >= 0 ? CSelectField->currentText() : QString();
+  const QString remembered = CSelectField->currentIndex() >= 0 ? CSelectField->currentText() : QString();
 
   std::vector<std::string> names;
   ListFieldFiles(names);
@@ -273,10 +265,8 @@ void TNewGameForm::ReselectField() {
 
   // Qt::MatchFixedString compares whole texts with the letter case ignored.
   const int found = CSelectField->findText(remembered, Qt::MatchFixedString);
-  if (found >= 0)
-    CSelectField->setCurrentIndex(found);
-  else
-    CSelectField->setCurrentIndex(CSelectField->count() > 0 ? 0 : -1);
+  if (found >= 0) CSelectField->setCurrentIndex(found);
+  else CSelectField->setCurrentIndex(CSelectField->count() > 0 ? 0 : -1);
 }
 
 void TNewGameForm::PlayerTypeClick() {
@@ -325,11 +315,9 @@ QString FieldFaultText(const TFieldLoad& load) {
     case TFieldFault::NotAFile: return QStringLiteral("das ist keine gewöhnliche Datei");
     case TFieldFault::NoLine: return QStringLiteral("die Datei enthält keine Zeile");
     case TFieldFault::EmptyFirstLine: return QStringLiteral("die erste Zeile ist leer");
-    case TFieldFault::TooWide:
-      return QStringLiteral("die erste Zeile ist länger als %1 Felder").arg(MaxRasterSide);
+    case TFieldFault::TooWide: return QStringLiteral("die erste Zeile ist länger als %1 Felder").arg(MaxRasterSide);
     case TFieldFault::TooHigh: return QStringLiteral("die Datei hat mehr als %1 Zeilen").arg(MaxRasterSide);
-    case TFieldFault::TooLong:
-      return QStringLiteral("die Datei ist größer als %1 KiB").arg(MaxFieldFileBytes / 1024);
+    case TFieldFault::TooLong: return QStringLiteral("die Datei ist größer als %1 KiB").arg(MaxFieldFileBytes / 1024);
     default: return QStringLiteral("die Datei kann nicht gelesen werden");
   }
 }

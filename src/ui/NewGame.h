@@ -51,13 +51,13 @@ public:
   QGroupBox* GField;
   QRadioButton* CCustomField;  // on: a new board of CWidth x CHeight
   QLabel* LWidth;
-  QSpinBox* CWidth;            // 1 to 50; the edit box and its up-down buttons in one
-  QSpinBox* EWidth;            // the same control as CWidth
+  QSpinBox* CWidth;  // 1 to 50; the edit box and its up-down buttons in one
+  QSpinBox* EWidth;  // the same control as CWidth
   QLabel* LHeight;
-  QSpinBox* CHeight;           // 1 to 50
-  QSpinBox* EHeight;           // the same control as CHeight
-  QRadioButton* CLoadField;    // on: the saved board selected in CSelectField
-  QComboBox* CSelectField;     // names of the saved boards; nothing selected when empty
+  QSpinBox* CHeight;         // 1 to 50
+  QSpinBox* EHeight;         // the same control as CHeight
+  QRadioButton* CLoadField;  // on: the saved board selected in CSelectField
+  QComboBox* CSelectField;   // names of the saved boards; nothing selected when empty
 
   // Player 1 (index 0).
   QGroupBox* GPlayer1;
@@ -66,7 +66,7 @@ public:
   QRadioButton* CHuman1;
   QRadioButton* CAgent1;
   QLabel* LAILevel1;
-  QSlider* CAILevel1;          // computer strength 0 to 5
+  QSlider* CAILevel1;  // computer strength 0 to 5
   QLabel* LColor1;
   TColorPanel* PColor1;
 
@@ -106,9 +106,8 @@ protected:
 
 private:
   void CreateFieldBox();
-  QGroupBox* CreatePlayerBox(int left, const QString& caption, const QString& name,
-                             QLabel*& lName, QLineEdit*& eName, QRadioButton*& cHuman,
-                             QRadioButton*& cAgent, QLabel*& lAILevel, QSlider*& cAILevel,
+  QGroupBox* CreatePlayerBox(int left, const QString& caption, const QString& name, QLabel*& lName, QLineEdit*& eName,
+                             QRadioButton*& cHuman, QRadioButton*& cAgent, QLabel*& lAILevel, QSlider*& cAILevel,
                              QLabel*& lColor, TColorPanel*& pColor);
   void CreateBottomRow();
   void SetTabOrder();

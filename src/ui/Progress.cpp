@@ -7,8 +7,7 @@
 
 #include "ui/DialogLook.h"
 
-TProgressForm::TProgressForm(QWidget* parent)
-    : QWidget(parent, ToolWindowWithoutButtons | Qt::WindowStaysOnTopHint) {
+TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent, ToolWindowWithoutButtons | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("ProgressForm"));
   setWindowTitle(QStringLiteral("Berechne Züge..."));
   setFont(WindowFont());
@@ -37,8 +36,7 @@ void TProgressForm::ShowProgress(int max) {
 // QProgressBar repaints itself at once whenever the change shows, so the bar moves even
 // though the search lets the window system in only between its nodes.
 void TProgressForm::StepProgress(int n) {
-  ProgressBar->setValue(
-      std::clamp(ProgressBar->value() + n, ProgressBar->minimum(), ProgressBar->maximum()));
+  ProgressBar->setValue(std::clamp(ProgressBar->value() + n, ProgressBar->minimum(), ProgressBar->maximum()));
 }
 
 void TProgressForm::HideProgress() { hide(); }
@@ -53,8 +51,7 @@ void TProgressForm::FormShow() {
   if (MainWindow == nullptr) return;
   const QRect main = MainWindow->frameGeometry();
   const QRect own = frameGeometry();
-  move(CentredStart(main.left(), main.width(), own.width()),
-       CentredStart(main.top(), main.height(), own.height()));
+  move(CentredStart(main.left(), main.width(), own.width()), CentredStart(main.top(), main.height(), own.height()));
 }
 
 int TProgressForm::CentredStart(int mainStart, int mainExtent, int ownExtent) {

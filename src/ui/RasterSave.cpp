@@ -14,8 +14,8 @@
 #include "ui/DialogLook.h"
 
 TRasterSaveForm::TRasterSaveForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("RasterSaveForm"));
   setWindowTitle(QStringLiteral("Spielfeld speichern"));
   setFont(WindowFont());

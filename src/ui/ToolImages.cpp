@@ -91,8 +91,8 @@ void DrawSaveBoard(QPainter& p) {
 // A red octagon with a white bar.
 void DrawStop(QPainter& p) {
   QPolygonF octagon;
-  for (QPointF point : {QPointF(5, 1), QPointF(11, 1), QPointF(15, 5), QPointF(15, 11), QPointF(11, 15),
-                        QPointF(5, 15), QPointF(1, 11), QPointF(1, 5)})
+  for (QPointF point : {QPointF(5, 1), QPointF(11, 1), QPointF(15, 5), QPointF(15, 11), QPointF(11, 15), QPointF(5, 15),
+                        QPointF(1, 11), QPointF(1, 5)})
     octagon << point;
   p.setPen(QPen(QColor(0x80, 0x00, 0x00), 1));
   p.setBrush(QColor(0xD0, 0x20, 0x20));
@@ -110,6 +110,6 @@ void DrawPause(QPainter& p) {
 }  // namespace
 
 QVector<QIcon> MakeToolImages() {
-  return {Picture(DrawNewGame), Picture(DrawPlay),      Picture(DrawUndo),  Picture(DrawRedo),
+  return {Picture(DrawNewGame),   Picture(DrawPlay), Picture(DrawUndo),  Picture(DrawRedo),
           Picture(DrawSaveBoard), Picture(DrawStop), Picture(DrawPause), Picture(DrawContinue)};
 }

@@ -42,9 +42,9 @@ TEST(CliAnalyse, ScoresTheOpeningLikeTheStrengthsDo) {
 TEST(CliAnalyse, JsonKeysAndTheSearchesAgree) {
   const TCliRun run = RunCli({"analyse", "10x10", "--moves", "4,4,h", "--json"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
-  EXPECT_TRUE(KeysInOrder(run.Out, {"to_move", "remaining_moves", "greedy", "strength", "name", "best_score", "lines",
-                                    "top_candidates", "score", "line", "search", "strength", "name", "line", "value",
-                                    "nodes", "progress_units", "seconds"}));
+  EXPECT_TRUE(KeysInOrder(
+      run.Out, {"to_move", "remaining_moves", "greedy", "strength", "name", "best_score", "lines", "top_candidates",
+                "score", "line", "search", "strength", "name", "line", "value", "nodes", "progress_units", "seconds"}));
   EXPECT_EQ(NumberAfter(run.Out, "to_move"), 1);
   // Without a stop both look-aheads choose the same line with the same value and fill
   // the progress to 5^5; only pruning saves nodes. The full tree has 5 + 25 + ... + 3125.

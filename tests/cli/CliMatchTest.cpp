@@ -63,7 +63,8 @@ public:
   bool ReadToEnd(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (Fds[0] >= 0 || Fds[1] >= 0) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
       pollfd fds[2] = {{Fds[0], POLLIN, 0}, {Fds[1], POLLIN, 0}};
       if (poll(fds, 2, int(left.count())) <= 0) continue;
@@ -100,8 +101,8 @@ private:
 
 // A match that runs for minutes unless something ends it.
 std::vector<std::string> LongMatch(int jobs) {
-  return {VEXA_CLI_PATH, "match", "40x40", "--first", "5", "--second", "5", "--games", "8",
-          "--jobs", std::to_string(jobs)};
+  return {VEXA_CLI_PATH, "match", "40x40",  "--first",           "5", "--second", "5",
+          "--games",     "8",     "--jobs", std::to_string(jobs)};
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -156,9 +157,9 @@ TEST(CliMatchThreads, SameSeedSameResultsWhateverTheJobs) {
       if (first.empty()) first = run.Out;
       EXPECT_EQ(WithoutTimes(run.Out), WithoutTimes(first));
     }
-    EXPECT_TRUE(KeysInOrder(first, {"games", "seed", "mean_game_moves", "players", "player", "strength", "wins",
-                                    "win_rate", "ci95_low", "ci95_high", "moves", "mean_move_seconds",
-                                    "longest_move_seconds"}));
+    EXPECT_TRUE(
+        KeysInOrder(first, {"games", "seed", "mean_game_moves", "players", "player", "strength", "wins", "win_rate",
+                            "ci95_low", "ci95_high", "moves", "mean_move_seconds", "longest_move_seconds"}));
     EXPECT_EQ(Wins(first, 0), match.Wins[0]) << first;
     EXPECT_EQ(Wins(first, 1), match.Wins[1]) << first;
     EXPECT_NE(first.find("\"mean_game_moves\": " + match.MeanGameMoves + ","), std::string::npos) << first;
@@ -218,5 +219,6 @@ TEST(CliMatch, TextReport) {
       << run.Out;
   EXPECT_TRUE(std::regex_search(run.Out, std::regex("\\(95% CI [0-9.]+% to [0-9.]+%\\)\nPlayer 1")));
   EXPECT_TRUE(std::regex_search(run.Out, std::regex("Mean game length: [0-9.]+ moves\n")));
-  EXPECT_TRUE(std::regex_search(run.Out, std::regex("Moves of player 1: [0-9]+, mean [0-9.]+ ms, longest [0-9.]+ ms\n$")));
+  EXPECT_TRUE(
+      std::regex_search(run.Out, std::regex("Moves of player 1: [0-9]+, mean [0-9.]+ ms, longest [0-9.]+ ms\n$")));
 }

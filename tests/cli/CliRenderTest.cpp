@@ -19,7 +19,8 @@ QColor PointColour(const QImage& image, int j, int i, int cell) {
 }  // namespace
 
 TEST(CliRender, DrawsThePositionWithTheGamesRenderer) {
-  const TCliRun run = RunCli({"render", "5x5", "--moves", "0,2,v 1,1,v 2,1,v", "--cell-size", "20", "-o", "cli_board.png"});
+  const TCliRun run =
+      RunCli({"render", "5x5", "--moves", "0,2,v 1,1,v 2,1,v", "--cell-size", "20", "-o", "cli_board.png"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(run.Err, "");
@@ -33,7 +34,8 @@ TEST(CliRender, DrawsThePositionWithTheGamesRenderer) {
 
 TEST(CliRender, PossibleOwnerColoursFreePoints) {
   // Grid point (0, 0) is free, but neither player can draw a line through it any more.
-  const TCliRun run = RunCli({"render", "5x5", "--moves", "0,2,v 1,1,v 2,1,v", "--possible-owner", "--output=cli_po.png"});
+  const TCliRun run =
+      RunCli({"render", "5x5", "--moves", "0,2,v 1,1,v 2,1,v", "--possible-owner", "--output=cli_po.png"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   const QImage image("cli_po.png");
   EXPECT_EQ(image.size(), QSize(120, 120));

@@ -24,7 +24,8 @@ void Drain(pid_t pid, int outFd, int errFd, std::string& out, std::string& err) 
   int open = 2;
   const auto deadline = std::chrono::steady_clock::now() + RunLimit;
   while (open > 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0 && pid > 0) {
       kill(pid, SIGKILL);
       pid = -1;

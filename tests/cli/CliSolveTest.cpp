@@ -11,8 +11,7 @@ TEST(CliSolve, AnswersForThePlayerToMove) {
   };
   const std::vector<TCase> cases = {
       // Player 1 has one line left and draws it; player 0 then has none.
-      {{"solve", "4x3", "--moves", "1,0,h"},
-       "Player to move: 1 (1 open line)\nResult: win\nWinning line: 1,1,h\n"},
+      {{"solve", "4x3", "--moves", "1,0,h"}, "Player to move: 1 (1 open line)\nResult: win\nWinning line: 1,1,h\n"},
       {{"solve", "4x3", "--moves", "1,0,h;1,1,h"}, "Player to move: 0 (0 open lines)\nResult: loss\nNodes: 1,"},
       {{"solve", "3x3"}, "Player to move: 0 (0 open lines)\nResult: loss\n"},
   };

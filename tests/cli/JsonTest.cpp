@@ -28,7 +28,9 @@ TEST(Json, KeepsMemberOrderAndWritesSmallContainersOnOneLine) {
 }
 
 TEST(Json, EscapesStrings) {
-  EXPECT_EQ(JsonQuote("a\"b\\c\nd\te\x01" "f\xc3\xa4"), "\"a\\\"b\\\\c\\nd\\te\\u0001f\xc3\xa4\"");
+  EXPECT_EQ(JsonQuote("a\"b\\c\nd\te\x01"
+                      "f\xc3\xa4"),
+            "\"a\\\"b\\\\c\\nd\\te\\u0001f\xc3\xa4\"");
 }
 
 // A streamed document reads exactly as the same document dumped whole.

@@ -13,7 +13,8 @@ const std::vector<TOptionRule> Options{{"--moves", "", true}, {"--json", "", fal
 }  // namespace
 
 TEST(ParseArgs, SplitsOptionsFromPositionals) {
-  const TParsedArgs parsed = ParseArgs({"10x10", "--moves", "1,1,h", "-o", "a.png", "--json", "--", "--x"}, Options, "t");
+  const TParsedArgs parsed =
+      ParseArgs({"10x10", "--moves", "1,1,h", "-o", "a.png", "--json", "--", "--x"}, Options, "t");
   EXPECT_FALSE(parsed.Help);
   EXPECT_EQ(parsed.Positional, (std::vector<std::string>{"10x10", "--x"}));
   EXPECT_EQ(parsed.Value("--moves"), "1,1,h");
@@ -57,10 +58,9 @@ TEST(ParseMoves, ReadsItemsAndAlternatesPlayers) {
 
 TEST(ParseMoves, NamesTheFirstMalformedItem) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"1,1,h 2,2", "move 2 '2,2'"},         {"1,1,x", "move 1 '1,1,x'"},
-      {"1,1,H", "move 1 '1,1,H'"},           {"1,1,hv", "move 1 '1,1,hv'"},
-      {"a,1,h", "X of move 1 'a,1,h'"},      {"1,,h", "Y of move 1 '1,,h'"},
-      {"1,1,1,h", "move 1 '1,1,1,h'"},       {"3000000000,1,h", "X of move 1"},
+      {"1,1,h 2,2", "move 2 '2,2'"},   {"1,1,x", "move 1 '1,1,x'"},       {"1,1,H", "move 1 '1,1,H'"},
+      {"1,1,hv", "move 1 '1,1,hv'"},   {"a,1,h", "X of move 1 'a,1,h'"},  {"1,,h", "Y of move 1 '1,,h'"},
+      {"1,1,1,h", "move 1 '1,1,1,h'"}, {"3000000000,1,h", "X of move 1"},
   };
   for (const auto& [text, expected] : cases) {
     try {

@@ -52,10 +52,8 @@ TCounted CountSearch(TPlayer& player, bool alphaBeta) {
   TSearchCounter counter;
   SetView(&counter);
   TMove move{0, 0, 0, 0};
-  if (alphaBeta)
-    player.AlphaBetaMove(move);
-  else
-    player.MiniMaxMove(move);
+  if (alphaBeta) player.AlphaBetaMove(move);
+  else player.MiniMaxMove(move);
   SetView(nullptr);
   return TCounted{counter.Nodes(), counter.ProgressUnits()};
 }

@@ -21,8 +21,8 @@ namespace {
 using namespace line_steps;
 
 std::string Describe(const TMove& m) {
-  return "(" + std::to_string(m.X) + ", " + std::to_string(m.Y) + ", dir " + std::to_string(m.Direction) +
-         ", player " + std::to_string(m.Player) + ")";
+  return "(" + std::to_string(m.X) + ", " + std::to_string(m.Y) + ", dir " + std::to_string(m.Direction) + ", player " +
+         std::to_string(m.Player) + ")";
 }
 
 // A raster from rows of "#" and ".".
@@ -147,8 +147,8 @@ TEST_F(Fresh10x10, ReadsOutsideGiveNeutralValues) {
   EXPECT_EQ(Field.PointAt(8, 8), &Field.Points[80]);
   EXPECT_EQ(Field.PointAt(3, 2), &Field.Points[3 + 2 * 9]);
 
-  const std::pair<int32_t, int32_t> outside[] = {{-1, 0}, {0, -1}, {9, 0}, {0, 9}, {9, 9},
-                                                 {INT_MIN, 0}, {0, INT_MAX}, {-1, -1}};
+  const std::pair<int32_t, int32_t> outside[] = {{-1, 0}, {0, -1},      {9, 0},       {0, 9},
+                                                 {9, 9},  {INT_MIN, 0}, {0, INT_MAX}, {-1, -1}};
   for (auto [x, y] : outside) {
     TGridPoint p{7, 77, 7, 7};
     Field.GetPoint(x, y, p);
@@ -250,8 +250,8 @@ TEST_F(Fresh10x10, DiagonalsCrossOnlyTheirOwnPlayersLines) {
     EXPECT_TRUE(Field.PlaceLine(m, 0)) << Describe(m);
   }
   EXPECT_FALSE(Field.PlaceLine({6, 4, dirFalling, 1}, 0));  // first end point (5, 3) is player 0's
-  EXPECT_TRUE(Field.PlaceLine({5, 4, dirRising, 1}, 0));   // parallel neighbour, no crossing
-  EXPECT_TRUE(Field.PlaceLine({6, 5, dirFalling, 1}, 0));  // two cells away
+  EXPECT_TRUE(Field.PlaceLine({5, 4, dirRising, 1}, 0));    // parallel neighbour, no crossing
+  EXPECT_TRUE(Field.PlaceLine({6, 5, dirFalling, 1}, 0));   // two cells away
   EXPECT_EQ(Field.Points, drawn.Points);
 
   Field.UpdatePossibleOwnersAround(rising);
@@ -265,8 +265,8 @@ TEST_F(Fresh10x10, DiagonalsCrossOnlyTheirOwnPlayersLines) {
 // Test 8 looks at the lines drawn through the neighbours, not merely at who owns them.
 TEST_F(Fresh10x10, OwnedNeighbourWithoutCrossingDiagonalDoesNotBlock) {
   ASSERT_TRUE(Field.PlaceLine({4, 4, dirFalling, 0}, plApply));  // (3, 3) (4, 4) (5, 5)
-  EXPECT_FALSE(Field.PlaceLine({4, 5, dirRising, 1}, 0));         // crosses in cell (4, 4)
-  EXPECT_TRUE(Field.PlaceLine({6, 5, dirRising, 1}, 0));          // neighbour (5, 5) owned, no line there
+  EXPECT_FALSE(Field.PlaceLine({4, 5, dirRising, 1}, 0));        // crosses in cell (4, 4)
+  EXPECT_TRUE(Field.PlaceLine({6, 5, dirRising, 1}, 0));         // neighbour (5, 5) owned, no line there
 }
 
 TEST_F(Fresh10x10, RejectedMovesChangeNothing) {
@@ -275,11 +275,24 @@ TEST_F(Fresh10x10, RejectedMovesChangeNothing) {
   Field.PointAt(8, 8)->FreeLines = 15;
   const TField before = Field;
   const TMove rejected[] = {
-      {4, 4, 0, 0},  {4, 4, 3, 0},   {4, 4, 5, 0},   {4, 4, 12, 0},          {4, 4, 16, 0},
-      {4, 4, -1, 0}, {4, 4, -8, 0},  {-1, 4, dirHorizontal, 0}, {9, 4, dirHorizontal, 0},
-      {4, -1, dirVertical, 0},       {4, 9, dirVertical, 0},    {INT_MIN, 4, dirHorizontal, 0},
-      {0, 4, dirHorizontal, 0},      {0, 4, dirRising, 0},      {0, 4, dirFalling, 0},
-      {8, 8, dirHorizontal, 0},      {8, 8, dirVertical, 0},    {8, 8, dirFalling, 1},
+      {4, 4, 0, 0},
+      {4, 4, 3, 0},
+      {4, 4, 5, 0},
+      {4, 4, 12, 0},
+      {4, 4, 16, 0},
+      {4, 4, -1, 0},
+      {4, 4, -8, 0},
+      {-1, 4, dirHorizontal, 0},
+      {9, 4, dirHorizontal, 0},
+      {4, -1, dirVertical, 0},
+      {4, 9, dirVertical, 0},
+      {INT_MIN, 4, dirHorizontal, 0},
+      {0, 4, dirHorizontal, 0},
+      {0, 4, dirRising, 0},
+      {0, 4, dirFalling, 0},
+      {8, 8, dirHorizontal, 0},
+      {8, 8, dirVertical, 0},
+      {8, 8, dirFalling, 1},
   };
   for (const TMove& m : rejected) {
     for (uint8_t flags : {uint8_t(0), uint8_t(plApply), uint8_t(plApply | plIgnoreOverlap)})
@@ -322,8 +335,8 @@ TEST_F(Fresh10x10, UpdateAroundRecomputesOnlyItsClippedBlock) {
   struct TCase {
     int32_t X, Y, MinX, MaxX, MinY, MaxY;  // an empty range when MinX > MaxX
   } cases[] = {
-      {0, 0, 0, 3, 0, 3},    {8, 8, 5, 8, 5, 8},  {4, 4, 1, 7, 1, 7},   {8, 0, 5, 8, 0, 3},
-      {-2, -2, 0, 1, 0, 1},  {11, 4, 8, 8, 1, 7}, {-10, -10, 1, 0, 1, 0}, {4, 20, 1, 0, 1, 0},
+      {0, 0, 0, 3, 0, 3},   {8, 8, 5, 8, 5, 8},  {4, 4, 1, 7, 1, 7},     {8, 0, 5, 8, 0, 3},
+      {-2, -2, 0, 1, 0, 1}, {11, 4, 8, 8, 1, 7}, {-10, -10, 1, 0, 1, 0}, {4, 20, 1, 0, 1, 0},
   };
   ASSERT_TRUE(Field.PlaceLine({2, 2, dirFalling, 1}, plApply));
   TField expected = Field;
@@ -431,12 +444,7 @@ namespace {
 // Two clicked grid points become the line between them, or nothing. The field is 7 x 5
 // grid points whose right-hand column is no grid point (no square beside it).
 TEST(LineBetween, TurnsTwoClickedPointsIntoALineOrNothing) {
-  const TField field(RasterOf({"........",
-                               ".#####..",
-                               ".#####..",
-                               ".#####..",
-                               ".#####..",
-                               "........"}));
+  const TField field(RasterOf({"........", ".#####..", ".#####..", ".#####..", ".#####..", "........"}));
   ASSERT_EQ(field.PointAt(6, 0)->Owner, -2);
   struct TCase {
     TGridXY A, B;

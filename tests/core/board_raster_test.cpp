@@ -237,8 +237,8 @@ TEST_F(ScratchFolder, SavingReplacesAnExistingBoardAndLeavesNoTemporaryFile) {
 }
 
 TEST_F(ScratchFolder, NamesThatAreNoPlainFileNameAreRefused) {
-  const std::string refused[] = {".",  "..",    "a/b", "a\\b",   "../x", "/tmp/x", "sub/", "\\", "a\0b"s,
-                                 "",   " ",     "   ", "a\nb", "\tx",  "a\x7f",  "\x1b[1m"};
+  const std::string refused[] = {".",     "..", "a/b", "a\\b", "../x", "/tmp/x", "sub/",  "\\",
+                                 "a\0b"s, "",   " ",   "   ",  "a\nb", "\tx",    "a\x7f", "\x1b[1m"};
   for (const std::string& name : refused) {
     EXPECT_FALSE(IsValidFieldName(name)) << name;
     EXPECT_EQ(FieldFilePath(name), "") << name;
@@ -292,8 +292,8 @@ TEST_F(ScratchFolder, ListingFindsFieldFilesOnly) {
 
   fs::create_directories("Fields/folder.VEXA");
   WriteBytes("Fields/folder.VEXA/inner.VEXA", "#\r\n");
-  for (const char* file : {"a.VEXA", ".hidden.VEXA", ".VEXA", "two.dots.VEXA", "b.vexa", "c.VEXA.bak",
-                           "VEXA", "d.Vexa", "notes.txt"})
+  for (const char* file :
+       {"a.VEXA", ".hidden.VEXA", ".VEXA", "two.dots.VEXA", "b.vexa", "c.VEXA.bak", "VEXA", "d.Vexa", "notes.txt"})
     WriteBytes("Fields/"s + file, "#\r\n");
   list = {"stale"};
   ListFieldFiles(list);

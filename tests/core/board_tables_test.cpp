@@ -209,8 +209,8 @@ TEST(LinesConflictTest, AgreesWithGeometryForAllNearbyPairs) {
       for (const TLine& line : LinesNearOrigin()) {
         const TMove a = MoveOf(line, shift.first, shift.second, 1);
         EXPECT_EQ(LinesConflict(a, b), GeometricConflict(line, origin))
-            << "A (" << a.X << ", " << a.Y << ", " << a.Direction << ") B (" << b.X << ", " << b.Y
-            << ", " << b.Direction << ")";
+            << "A (" << a.X << ", " << a.Y << ", " << a.Direction << ") B (" << b.X << ", " << b.Y << ", "
+            << b.Direction << ")";
       }
       const TNeighbourBlock& block = LineNeighbours[d];
       for (int i = 0; i < block.Count; ++i) {
@@ -227,18 +227,17 @@ TEST(LinesConflictTest, Examples) {
     TMove A, B;
     bool Conflict;
   } cases[] = {
-      {{4, 4, dirRising, 0}, {5, 4, dirFalling, 0}, true},        // cross inside a cell
+      {{4, 4, dirRising, 0}, {5, 4, dirFalling, 0}, true},  // cross inside a cell
       {{4, 4, dirHorizontal, 0}, {7, 4, dirHorizontal, 0}, false},
       {{4, 4, dirHorizontal, 0}, {6, 4, dirHorizontal, 0}, true},  // end to end at (5, 4)
-      {{4, 4, dirRising, 0}, {6, 5, dirFalling, 0}, false},       // diagonals two cells apart
+      {{4, 4, dirRising, 0}, {6, 5, dirFalling, 0}, false},        // diagonals two cells apart
       {{4, 4, dirFalling, 0}, {4, 7, dirRising, 0}, false},
-      {{4, 4, 0, 0}, {4, 4, dirHorizontal, 0}, false},             // no line
+      {{4, 4, 0, 0}, {4, 4, dirHorizontal, 0}, false},  // no line
       {{4, 4, -1, 0}, {4, 4, dirHorizontal, 0}, false},
   };
   for (const TCase& c : cases)
-    EXPECT_EQ(LinesConflict(c.A, c.B), c.Conflict)
-        << "A (" << c.A.X << ", " << c.A.Y << ", " << c.A.Direction << ") B (" << c.B.X << ", "
-        << c.B.Y << ", " << c.B.Direction << ")";
+    EXPECT_EQ(LinesConflict(c.A, c.B), c.Conflict) << "A (" << c.A.X << ", " << c.A.Y << ", " << c.A.Direction
+                                                   << ") B (" << c.B.X << ", " << c.B.Y << ", " << c.B.Direction << ")";
 }
 
 TEST(OffsetMoveTest, ShiftsByEntryTakesItsDirectionKeepsPlayer) {

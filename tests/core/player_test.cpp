@@ -68,8 +68,7 @@ TEST(PlayerTest, FirstMoveOnTheMiddlePointStrikesItsNeighbourhood) {
   struct Case {
     int32_t Direction, OwnStruck, OpponentStruck;
   };
-  const Case cases[] = {
-      {dirHorizontal, 3, 32}, {dirVertical, 3, 32}, {dirRising, 3, 36}, {dirFalling, 3, 36}};
+  const Case cases[] = {{dirHorizontal, 3, 32}, {dirVertical, 3, 32}, {dirRising, 3, 36}, {dirFalling, 3, 36}};
   TRaster raster(10, 10);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "direction " << c.Direction);

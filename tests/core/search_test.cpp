@@ -197,8 +197,7 @@ void ChooseByLookAhead(const TPlayer& player, TMove& move, bool alphaBeta) {
   int32_t best = ValueMax;
   for (int32_t i = 0; i < list.Count; ++i) {
     Game->PushState();
-    int32_t value = alphaBeta ? MinNodeAB(q, list.Items[i].Move, 1, ValueMin, best)
-                              : MinNode(q, list.Items[i].Move, 1);
+    int32_t value = alphaBeta ? MinNodeAB(q, list.Items[i].Move, 1, ValueMin, best) : MinNode(q, list.Items[i].Move, 1);
     if (value < best) {
       best = value;
       move = list.Items[i].Move;
@@ -242,8 +241,14 @@ protected:
       case PlainMiniMax: Plain::ChooseByLookAhead(player, move, false); break;
       case PlainAlphaBeta: Plain::ChooseByLookAhead(player, move, true); break;
     }
-    TSearchRun run{move,          view.Calls,      view.Progress,        view.ProcessEventsCalls,
-                   CapturePosition(game), game.HistoryIndex, game.HistoryCount, game.History};
+    TSearchRun run{move,
+                   view.Calls,
+                   view.Progress,
+                   view.ProcessEventsCalls,
+                   CapturePosition(game),
+                   game.HistoryIndex,
+                   game.HistoryCount,
+                   game.History};
     game.History = history;
     game.HistoryCount = historyCount;
     return run;
@@ -466,8 +471,7 @@ TEST_P(StrengthPairing, PlaysToTheEnd) {
   EXPECT_FALSE(view.HintEnabled);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllStrengths, StrengthPairing,
-                         testing::Combine(testing::Range(0, 6), testing::Range(0, 6)),
+INSTANTIATE_TEST_SUITE_P(AllStrengths, StrengthPairing, testing::Combine(testing::Range(0, 6), testing::Range(0, 6)),
                          [](const testing::TestParamInfo<std::tuple<int32_t, int32_t>>& pairing) {
                            return "Strength" + std::to_string(std::get<0>(pairing.param)) + "Against" +
                                   std::to_string(std::get<1>(pairing.param));

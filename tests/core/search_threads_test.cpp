@@ -26,8 +26,7 @@ const TThreadedGame ThreadedGames[] = {
 std::vector<TMove> PlayAlone(const TThreadedGame& setup) {
   TGame game;
   game.Raster = std::make_unique<TRaster>(setup.Width, setup.Height);
-  for (int32_t id : {0, 1})
-    game.Players[id] = std::make_unique<TPlayer>(id, *game.Raster, "P", true, setup.Levels[id]);
+  for (int32_t id : {0, 1}) game.Players[id] = std::make_unique<TPlayer>(id, *game.Raster, "P", true, setup.Levels[id]);
   game.Generator.Seed(setup.Seed);
   game.StartGame();  // both seats human: the test asks for each choice itself
   std::vector<TMove> lines;
@@ -41,8 +40,7 @@ std::vector<TMove> PlayAlone(const TThreadedGame& setup) {
 }
 
 bool SameLines(const std::vector<TMove>& a, const std::vector<TMove>& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](const TMove& x, const TMove& y) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const TMove& x, const TMove& y) {
            return x.X == y.X && x.Y == y.Y && x.Direction == y.Direction && x.Player == y.Player;
          });
 }

@@ -146,8 +146,8 @@ TEST_F(StrategyTest, WithoutAnOpenLineTheGreedyStrengthsGiveNoLine) {
     TMove move{5, 6, 7, 1};
     game.Players[0]->ChooseMove(move);
     EXPECT_EQ(move, (TMove{5, 6, 7, 1})) << "strength " << level;
-    EXPECT_EQ(view.Calls, (std::vector<std::string>{"BeginThinking", "ShowProgress 3125", "HideProgress",
-                                                    "EndThinking"}));
+    EXPECT_EQ(view.Calls,
+              (std::vector<std::string>{"BeginThinking", "ShowProgress 3125", "HideProgress", "EndThinking"}));
   }
 }
 
@@ -221,8 +221,8 @@ TEST_F(StrategyTest, TopCandidatesKeepTheFirstFiveOfTheBestScore) {
 }
 
 TEST_F(StrategyTest, TopCandidatesRankLikeAStableSortInPlay) {
-  const TRaster rasters[] = {TRaster(10, 10), RandomRaster(rng, 12, 8, 0.75),
-                             RasterFromRows(TwoLinesBoard), RandomRaster(rng, 7, 7, 0.9, true)};
+  const TRaster rasters[] = {TRaster(10, 10), RandomRaster(rng, 12, 8, 0.75), RasterFromRows(TwoLinesBoard),
+                             RandomRaster(rng, 7, 7, 0.9, true)};
   for (const TRaster& raster : rasters) {
     Start(raster);
     do {
@@ -253,12 +253,9 @@ TEST(CandidateListTest, InsertionKeepsTheBestFiveInOrder) {
     std::vector<int32_t> Lines;  // X of the kept moves, which is their arrival number
   };
   const Case cases[] = {
-      {{9, 7, 7, 5, 3, 4}, {9, 7, 7, 5, 4}, {0, 1, 2, 3, 5}},
-      {{9, 7, 7, 5, 3, 3}, {9, 7, 7, 5, 3}, {0, 1, 2, 3, 4}},
-      {{9, 7, 7, 5, 3, 8}, {9, 8, 7, 7, 5}, {0, 5, 1, 2, 3}},
-      {{3, 5, 7, 7, 9, 7}, {9, 7, 7, 7, 5}, {4, 2, 3, 5, 1}},
-      {{2, 2, 2, 2, 2, 2, 2}, {2, 2, 2, 2, 2}, {0, 1, 2, 3, 4}},
-      {{1, 4}, {4, 1}, {1, 0}},
+      {{9, 7, 7, 5, 3, 4}, {9, 7, 7, 5, 4}, {0, 1, 2, 3, 5}},    {{9, 7, 7, 5, 3, 3}, {9, 7, 7, 5, 3}, {0, 1, 2, 3, 4}},
+      {{9, 7, 7, 5, 3, 8}, {9, 8, 7, 7, 5}, {0, 5, 1, 2, 3}},    {{3, 5, 7, 7, 9, 7}, {9, 7, 7, 7, 5}, {4, 2, 3, 5, 1}},
+      {{2, 2, 2, 2, 2, 2, 2}, {2, 2, 2, 2, 2}, {0, 1, 2, 3, 4}}, {{1, 4}, {4, 1}, {1, 0}},
   };
   for (const Case& c : cases) {
     TCandidateList list = listOf(c.Arriving);

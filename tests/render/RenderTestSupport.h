@@ -13,8 +13,7 @@
 // Paints the board onto a fresh image the size of the picture. The image starts in a
 // colour the renderer never uses, so a pixel it fails to cover shows up.
 inline QImage PaintBoard(TFieldRenderer& renderer, const TField* field, const TRaster& raster) {
-  QImage image(raster.Width * renderer.CellSize, raster.Height * renderer.CellSize,
-               QImage::Format_RGB32);
+  QImage image(raster.Width * renderer.CellSize, raster.Height * renderer.CellSize, QImage::Format_RGB32);
   image.fill(QColor(0xFF, 0x00, 0xFF));
   QPainter painter(&image);
   renderer.Paint(field, raster, painter);

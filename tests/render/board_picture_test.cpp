@@ -14,10 +14,8 @@ QColor ExpectedBoardPixel(const TFieldRenderer& r, const TRaster& raster, int px
   auto segment = [&](bool squareOneSide, bool squareOtherSide) {
     return squareOneSide || squareOtherSide ? r.GridColor : r.EmptyGridColor;
   };
-  if (py % c == 0 && py > 0)
-    return segment(raster.GetSquare(px / c, py / c - 1), raster.GetSquare(px / c, py / c));
-  if (px % c == 0 && px > 0)
-    return segment(raster.GetSquare(px / c - 1, py / c), raster.GetSquare(px / c, py / c));
+  if (py % c == 0 && py > 0) return segment(raster.GetSquare(px / c, py / c - 1), raster.GetSquare(px / c, py / c));
+  if (px % c == 0 && px > 0) return segment(raster.GetSquare(px / c - 1, py / c), raster.GetSquare(px / c, py / c));
   if (px == 0 || py == 0) return r.EmptyGridColor;
   return raster.GetSquare(px / c, py / c) ? r.SquareColor : r.NoSquareColor;
 }
@@ -31,8 +29,8 @@ void ExpectBoardOnly(const QImage& image, const TFieldRenderer& r, const TRaster
       const std::string expected = Name(ExpectedBoardPixel(r, raster, px, py));
       if (PixelName(image, px, py) == expected) continue;
       if (++wrong <= 10)
-        ADD_FAILURE() << "pixel (" << px << ", " << py << ") is " << PixelName(image, px, py)
-                      << ", expected " << expected;
+        ADD_FAILURE() << "pixel (" << px << ", " << py << ") is " << PixelName(image, px, py) << ", expected "
+                      << expected;
     }
   }
   EXPECT_EQ(wrong, 0) << "wrong pixels in all";
@@ -54,8 +52,8 @@ TEST(RendererSizes, SetCellSizeDerivesLineWidthAndDotRadius) {
   struct Case {
     int size, cellSize, lineWidth, dotRadius;
   };
-  for (Case c : {Case{5, 8, 1, 1}, Case{-3, 8, 1, 1}, Case{8, 8, 1, 1}, Case{12, 12, 1, 3},
-                 Case{16, 16, 2, 3}, Case{24, 24, 3, 5}, Case{25, 25, 3, 5}, Case{48, 48, 6, 9}}) {
+  for (Case c : {Case{5, 8, 1, 1}, Case{-3, 8, 1, 1}, Case{8, 8, 1, 1}, Case{12, 12, 1, 3}, Case{16, 16, 2, 3},
+                 Case{24, 24, 3, 5}, Case{25, 25, 3, 5}, Case{48, 48, 6, 9}}) {
     TFieldRenderer r;
     r.SetCellSize(c.size);
     EXPECT_EQ(r.CellSize, c.cellSize) << "size " << c.size;

@@ -45,8 +45,7 @@ QPoint StartStep(int direction, int v, QPoint centre, QPoint& step) {
 int RunThrough(const QImage& image, const QColor& color, QPoint at, QPoint step) {
   int run = 0;
   for (QPoint p = at; image.rect().contains(p) && image.pixelColor(p) == color; p += step) ++run;
-  for (QPoint p = at - step; image.rect().contains(p) && image.pixelColor(p) == color; p -= step)
-    ++run;
+  for (QPoint p = at - step; image.rect().contains(p) && image.pixelColor(p) == color; p -= step) ++run;
   return run;
 }
 
@@ -133,8 +132,7 @@ TEST(PlayerLines, PenFollowsTheOwnerOfTheCentre) {
     int owner;
     std::string color;
   };
-  for (const Case& c : {Case{-1, Name(r.Colors[-1])}, Case{0, Name(r.Colors[0])},
-                        Case{1, Name(r.Colors[1])}}) {
+  for (const Case& c : {Case{-1, Name(r.Colors[-1])}, Case{0, Name(r.Colors[0])}, Case{1, Name(r.Colors[1])}}) {
     LonePoint board(c.owner, dirVertical);
     const QImage image = PaintBoard(r, &board.Field, board.Raster);
     EXPECT_EQ(PixelName(image, 72, 72 - 20), c.color) << "owner " << c.owner;
@@ -159,8 +157,7 @@ TEST_P(Dots, FillAndOutlineLieInTheBoxAroundTheGridPoint) {
   const QRect box(px - rad, py - rad, 2 * rad, 2 * rad);
   const QRect around = box.adjusted(-3, -3, 3, 3);
   EXPECT_EQ(BoundsOf(image, r.DotOutlineColor, around), box);
-  for (QPoint p : {QPoint(px - rad, py), QPoint(px + rad - 1, py), QPoint(px, py - rad),
-                   QPoint(px, py + rad - 1)})
+  for (QPoint p : {QPoint(px - rad, py), QPoint(px + rad - 1, py), QPoint(px, py - rad), QPoint(px, py + rad - 1)})
     EXPECT_EQ(PixelName(image, p.x(), p.y()), Name(r.DotOutlineColor)) << p.x() << "," << p.y();
   if (rad > 1) {
     EXPECT_EQ(PixelName(image, px, py), Name(r.Colors[-1]));
@@ -176,8 +173,8 @@ TEST(DotsInPlay, CoverLineEndsAndCrossingsInTheOwnersColours) {
   TFieldRenderer r;
   const TRaster raster(10, 10);
   TField field(raster);
-  for (TMove move : {TMove{4, 4, dirRising, 0}, TMove{4, 4, dirFalling, 0},
-                     TMove{2, 6, dirHorizontal, 1}, TMove{6, 2, dirVertical, 1}}) {
+  for (TMove move : {TMove{4, 4, dirRising, 0}, TMove{4, 4, dirFalling, 0}, TMove{2, 6, dirHorizontal, 1},
+                     TMove{6, 2, dirVertical, 1}}) {
     ASSERT_TRUE(field.PlaceLine(move, plApply));
     field.UpdatePossibleOwnersAround(move);
   }
@@ -207,8 +204,7 @@ TEST(PossibleOwner, ColoursFreePointsOnlyWhenSwitchedOn) {
   struct Case {
     int owner, possibleOwner, colorOff, colorOn;  // indices of the colour table
   };
-  const Case cases[] = {{-1, -1, -1, -1}, {-1, 0, -1, 0}, {-1, 1, -1, 1},
-                        {-1, 2, -1, 2},   {0, 1, 0, 0},   {1, 0, 1, 1}};
+  const Case cases[] = {{-1, -1, -1, -1}, {-1, 0, -1, 0}, {-1, 1, -1, 1}, {-1, 2, -1, 2}, {0, 1, 0, 0}, {1, 0, 1, 1}};
   for (bool show : {false, true}) {
     TFieldRenderer r;
     r.ShowPossibleOwner = show;
@@ -238,8 +234,7 @@ TEST(PossibleOwner, PointsNobodyCanClaimTurnBlack) {
     r.ShowPossibleOwner = show;
     const QImage image = PaintBoard(r, &field, raster);
     for (int px : {24, 48})
-      for (int py : {24, 48})
-        EXPECT_EQ(PixelName(image, px, py), Name(show ? r.Colors[2] : r.Colors[-1]));
+      for (int py : {24, 48}) EXPECT_EQ(PixelName(image, px, py), Name(show ? r.Colors[2] : r.Colors[-1]));
   }
 }
 
@@ -272,9 +267,8 @@ TEST(ExamplePictures, WrittenOnRequest) {
   if (!folder) GTEST_SKIP() << "set VEXA_RENDER_PNG to a folder to write the pictures";
   const TRaster raster(10, 10);
   TField field(raster);
-  for (TMove move : {TMove{4, 4, dirRising, 0}, TMove{4, 4, dirFalling, 0},
-                     TMove{2, 2, dirHorizontal, 0}, TMove{3, 2, dirVertical, 0},
-                     TMove{2, 6, dirHorizontal, 1}, TMove{6, 2, dirVertical, 1},
+  for (TMove move : {TMove{4, 4, dirRising, 0}, TMove{4, 4, dirFalling, 0}, TMove{2, 2, dirHorizontal, 0},
+                     TMove{3, 2, dirVertical, 0}, TMove{2, 6, dirHorizontal, 1}, TMove{6, 2, dirVertical, 1},
                      TMove{6, 6, dirRising, 1}, TMove{1, 7, dirRising, 1}}) {
     ASSERT_TRUE(field.PlaceLine(move, plApply));
   }

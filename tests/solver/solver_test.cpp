@@ -29,7 +29,8 @@ TSolveReport Solve(const TReferenceGame& game, bool all, int32_t threads = 1) {
 
 std::string Describe(const std::vector<TMove>& lines) {
   std::string text;
-  for (const TMove& m : lines) text += " " + std::to_string(m.X) + "," + std::to_string(m.Y) + "/" + std::to_string(m.Direction);
+  for (const TMove& m : lines)
+    text += " " + std::to_string(m.X) + "," + std::to_string(m.Y) + "/" + std::to_string(m.Direction);
   return text;
 }
 
@@ -56,11 +57,7 @@ TMove R(int32_t x, int32_t y) { return TMove{x, y, dirRising, 0}; }
 TMove F(int32_t x, int32_t y) { return TMove{x, y, dirFalling, 0}; }
 
 const std::vector<std::string> Holes = {
-    "......",
-    ".###..",
-    ".#.##.",
-    ".####.",
-    "......",
+    "......", ".###..", ".#.##.", ".####.", "......",
 };
 // Squares on the outer ring: lines that would reach past the last grid point are masked.
 const std::vector<std::string> OuterRing = {
@@ -256,8 +253,7 @@ TEST(SolverLimits, TimeRunningOutGivesUnknownNeverAGuess) {
   TSolveOptions options;
   options.SecondsLimit = 0.05;
   options.AllWinningLines = true;
-  const TSolveReport report =
-      SolvePosition(game.Raster, game.Players[0], game.Players[1], options);
+  const TSolveReport report = SolvePosition(game.Raster, game.Players[0], game.Players[1], options);
   EXPECT_EQ(report.Result, TSolveResult::Unknown);
   EXPECT_EQ(report.Line.Direction, 0);
   EXPECT_LT(report.FirstLinesLosing + report.FirstLinesWinning, report.FirstLines);

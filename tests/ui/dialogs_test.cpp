@@ -92,15 +92,14 @@ std::vector<QWidget*> TabChain(QWidget* first, int length) {
 
 // The label is wide enough for its text and lies wholly inside its window.
 bool ShowsWholeText(const QLabel* label) {
-  return label->width() >= label->sizeHint().width() &&
-         label->geometry().right() < label->parentWidget()->width();
+  return label->width() >= label->sizeHint().width() && label->geometry().right() < label->parentWidget()->width();
 }
 
 bool HasNoFrameButtons(const QWidget& window) {
   const Qt::WindowFlags flags = window.windowFlags();
   return (flags & Qt::CustomizeWindowHint) && (flags & Qt::WindowTitleHint) &&
-         !(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+         !(flags & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                    Qt::WindowMaximizeButtonHint));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -166,10 +165,9 @@ TEST_F(NewGameForm, StartsWithTheGivenControls) {
 TEST_F(NewGameForm, TabVisitsTheControlsBoxByBox) {
   TNewGameForm form;
   const std::vector<QWidget*> expected = {
-      form.CCustomField, form.CWidth,  form.CHeight, form.CLoadField, form.CSelectField,
-      form.EName1,       form.CHuman1, form.CAgent1, form.CAILevel1,  form.PColor1,
-      form.EName2,       form.CHuman2, form.CAgent2, form.CAILevel2,  form.PColor2,
-      form.BOK,          form.BCancel, form.CCustomField};
+      form.CCustomField, form.CWidth,    form.CHeight,   form.CLoadField, form.CSelectField, form.EName1,
+      form.CHuman1,      form.CAgent1,   form.CAILevel1, form.PColor1,    form.EName2,       form.CHuman2,
+      form.CAgent2,      form.CAILevel2, form.PColor2,   form.BOK,        form.BCancel,      form.CCustomField};
   EXPECT_EQ(TabChain(form.CCustomField, static_cast<int>(expected.size())), expected);
 }
 
@@ -273,9 +271,9 @@ TEST_F(NewGameForm, FieldTypeSwitchesBetweenSizeAndList) {
 
 TEST_F(NewGameForm, StrengthLabelsDescribeEveryPosition) {
   const std::vector<QString> descriptions = {
-      QStringLiteral("zufällige Züge"),          QStringLiteral("optimale Züge defensiv"),
-      QStringLiteral("optimale Züge offensiv"),  QStringLiteral("optimale Züge im Mittel"),
-      QStringLiteral("MiniMax-Strategie"),       QStringLiteral("MiniMax-Strategie mit Alpha-Beta-Pruning")};
+      QStringLiteral("zufällige Züge"),         QStringLiteral("optimale Züge defensiv"),
+      QStringLiteral("optimale Züge offensiv"), QStringLiteral("optimale Züge im Mittel"),
+      QStringLiteral("MiniMax-Strategie"),      QStringLiteral("MiniMax-Strategie mit Alpha-Beta-Pruning")};
   TNewGameForm form;
   form.show();
   for (int position = 5; position >= 0; --position) {
@@ -309,8 +307,8 @@ TEST_F(NewGameForm, StrengthLabelsFollowTheBarThatMovedLastAndHideOnReopening) {
 
 TEST_F(NewGameForm, EscapeCancelsWhicheverControlHasTheFocus) {
   TNewGameForm form;
-  for (QWidget* focused : std::vector<QWidget*>{form.EName1, form.CWidth, form.CSelectField,
-                                                form.CAILevel2, form.PColor1, form.BOK}) {
+  for (QWidget* focused :
+       std::vector<QWidget*>{form.EName1, form.CWidth, form.CSelectField, form.CAILevel2, form.PColor1, form.BOK}) {
     const int result = ExecWhile(form, [&] { QTest::keyClick(focused, Qt::Key_Escape); });
     EXPECT_EQ(result, QDialog::Rejected) << focused->metaObject()->className();
   }
@@ -457,13 +455,13 @@ TEST_F(RasterSaveForm, CancelKeepsTheTextToo) {
 // Progress window
 
 TEST(ProgressForm, CentresByHalvingTheDifferenceTowardsZero) {
-  struct Case { int mainStart, mainExtent, ownExtent, expected; };
+  struct Case {
+    int mainStart, mainExtent, ownExtent, expected;
+  };
   const Case cases[] = {
       {100, 400, 209, 195},  // 191 / 2 = 95
       {100, 400, 403, 99},   // -3 / 2 = -1, not -2
-      {100, 400, 400, 100},
-      {-50, 300, 100, 50},
-      {0, 16, 19, -1},
+      {100, 400, 400, 100}, {-50, 300, 100, 50}, {0, 16, 19, -1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TProgressForm::CentredStart(c.mainStart, c.mainExtent, c.ownExtent), c.expected)
@@ -534,7 +532,12 @@ TEST(RuleForm, ShowsTheRulesAndClosesByItsButton) {
   EXPECT_EQ(form.height(), 335);
   EXPECT_GE(form.width(), 406);  // wider only where the font at hand needs it
 
-  struct Line { QLabel* label; int left, top; const char* text; bool heading; };
+  struct Line {
+    QLabel* label;
+    int left, top;
+    const char* text;
+    bool heading;
+  };
   const Line lines[] = {
       {form.Label1, 8, 8, "Ziel:", true},
       {form.Label2, 16, 24, "Ziel des Spiels ist, die Zugmöglichkeit des Gegners zu verhindern. D.h. man ist", false},
@@ -603,14 +606,18 @@ TEST(AboutForm, ShowsTitleVersionBuildAndCredits) {
 TEST(AboutForm, VersionTextIsFourNumbersWithoutLeadingZeros) {
   EXPECT_EQ(TAboutForm::FileVersionText(), QStringLiteral("1.2.0.0"));
   const std::pair<const char*, const char*> cases[] = {
-      {"1.2.0.0", "1.2.0.0"}, {"1.2", "1.2.0.0"},     {"01.002.0.010", "1.2.0.10"},
+      {"1.2.0.0", "1.2.0.0"},
+      {"1.2", "1.2.0.0"},
+      {"01.002.0.010", "1.2.0.10"},
       {"65535.0.0.1", "65535.0.0.1"},
-      {"", ""},               {"1.2.0.0.0", ""},      {"1.2-beta", ""},
-      {"65536.0.0.0", ""},    {"x", ""},
+      {"", ""},
+      {"1.2.0.0.0", ""},
+      {"1.2-beta", ""},
+      {"65536.0.0.0", ""},
+      {"x", ""},
   };
   for (const auto& [version, expected] : cases)
-    EXPECT_EQ(TAboutForm::FormatFileVersion(QString::fromUtf8(version)), QString::fromUtf8(expected))
-        << version;
+    EXPECT_EQ(TAboutForm::FormatFileVersion(QString::fromUtf8(version)), QString::fromUtf8(expected)) << version;
 }
 
 TEST(AboutForm, BuildTextEndsBeforeTheFirstBlank) {

@@ -141,8 +141,8 @@ TEST_F(MainWindowTest, StartsWithoutBoardAndShowsOnlyTheNewGameButton) {
   EXPECT_EQ(Form->windowTitle(), "VEXA");
   EXPECT_EQ(Form->Mode, 0);
   EXPECT_TRUE(Form->BNew->isVisible());
-  for (QAction* hidden : {Form->BPlay, Form->BStop, Form->BPause, Form->BContinue, Form->BUndo, Form->BRedo,
-                          Form->BRasterSave})
+  for (QAction* hidden :
+       {Form->BPlay, Form->BStop, Form->BPause, Form->BContinue, Form->BUndo, Form->BRedo, Form->BRasterSave})
     EXPECT_FALSE(hidden->isVisible());
   EXPECT_FALSE(Form->MHint->isEnabled());
   EXPECT_TRUE(Form->MZoom100->isChecked());
@@ -186,8 +186,8 @@ TEST_F(MainWindowTest, DesignModeEditsInnerSquaresAndPlayStartsTheGame) {
   // A right drag along row 2 removes squares 1..4 once each and never the outer ring.
   QTest::mousePress(Form->TheBox, Qt::RightButton, Qt::NoModifier, QPoint(2, 2 * 24 + 5));
   for (int x = 2; x < 6 * 24; x += 6) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(x, 2 * 24 + 5), QPointF(x, 2 * 24 + 5), Qt::NoButton,
-                     Qt::RightButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, 2 * 24 + 5), QPointF(x, 2 * 24 + 5), Qt::NoButton, Qt::RightButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(Form->TheBox, &move);
   }
   QTest::mouseRelease(Form->TheBox, Qt::RightButton, Qt::NoModifier, QPoint(6 * 24 - 2, 2 * 24 + 5));
@@ -681,8 +681,8 @@ TEST_F(MainWindowTest, LargeBoardsScrollWithinTheScreenAndZoomAndHintStillWork) 
   Key(Qt::Key_H);
   ASSERT_TRUE(Form->HintShown);
   const int c = Form->Renderer->CellSize;
-  const QPoint middle = Form->TheBox->mapTo(Form->ThePanel->viewport(),
-                                            QPoint(c * (Form->HintMove.X + 1), c * (Form->HintMove.Y + 1)));
+  const QPoint middle =
+      Form->TheBox->mapTo(Form->ThePanel->viewport(), QPoint(c * (Form->HintMove.X + 1), c * (Form->HintMove.Y + 1)));
   EXPECT_TRUE(Form->ThePanel->viewport()->rect().contains(middle));
 }
 

@@ -60,7 +60,9 @@ public:
   int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(Engine); }
   bool Chance(double p) { return std::bernoulli_distribution(p)(Engine); }
   template <typename T>
-  const T& Pick(const std::vector<T>& items) { return items[size_t(Below(int(items.size())))]; }
+  const T& Pick(const std::vector<T>& items) {
+    return items[size_t(Below(int(items.size())))];
+  }
   uint64_t Next() { return Engine(); }
 
 private:
@@ -269,14 +271,15 @@ private:
     (Roll.Chance(0.5) ? human : agent).setChecked(true);
     const bool lookAhead = side <= 8 && Roll.Chance(0.6);
     level.setValue(lookAhead ? Roll.Between(4, 5) : Roll.Between(0, 3));
-    static const std::vector<QString> names = {"Anna", "Bert", "", QString::fromUtf8("Jörg"), "X Y Z",
-                                               QString(60, QChar('w'))};
+    static const std::vector<QString> names = {
+        "Anna", "Bert", "", QString::fromUtf8("Jörg"), "X Y Z", QString(60, QChar('w'))};
     if (Roll.Chance(0.3)) name.setText(Roll.Pick(names));
   }
 
   void AnswerSave(TRasterSaveForm& d) {
-    static const std::vector<QString> names = {"Brett", "Kreuz", "", "a/b", "..", ".", "../Flucht", "a\\b",
-                                               QString::fromUtf8("Übung"), "mit Leerzeichen", ".versteckt"};
+    static const std::vector<QString> names = {
+        "Brett",           "Kreuz",     "", "a/b", "..", ".", "../Flucht", "a\\b", QString::fromUtf8("Übung"),
+        "mit Leerzeichen", ".versteckt"};
     QString name = d.CSaveName->count() > 0 && Roll.Chance(0.3)
                        ? d.CSaveName->itemText(Roll.Below(d.CSaveName->count()))
                        : Roll.Pick(names);
@@ -548,7 +551,7 @@ private:
   }
 
   std::string PressKey() {
-    static const std::vector<Qt::Key> keys = {Qt::Key_N, Qt::Key_H, Qt::Key_H, Qt::Key_0, Qt::Key_9,
+    static const std::vector<Qt::Key> keys = {Qt::Key_N, Qt::Key_H,      Qt::Key_H,     Qt::Key_0, Qt::Key_9,
                                               Qt::Key_9, Qt::Key_Escape, Qt::Key_Space, Qt::Key_Q};
     Qt::Key key = Roll.Pick(keys);
     if (key == Qt::Key_Q && Roll.Chance(0.8)) key = Qt::Key_H;  // a rare end
@@ -571,8 +574,8 @@ void WriteStartingBoards() {
       {"Quer", "......\r.####.\r.####.\r......\r"},
       {"Leer", ""},
       {"Eins", "#"},
-      {"Gross", QByteArray("............\r\n") + QByteArray(".##########.\r\n").repeated(10) +
-                    QByteArray("............\r\n")},
+      {"Gross",
+       QByteArray("............\r\n") + QByteArray(".##########.\r\n").repeated(10) + QByteArray("............\r\n")},
   };
   QDir().mkpath("Fields");
   for (const auto& [name, bytes] : boards) {

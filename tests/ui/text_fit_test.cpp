@@ -120,8 +120,8 @@ TEST_F(TextFit, MainWindowAtEveryBoardSizeZoomAndMode) {
         for (int player : {0, 1}) {
           Game->Current = player;
           const QStringList cut = CutTexts(Form);
-          EXPECT_TRUE(cut.isEmpty()) << board.width << "x" << board.height << " mode " << mode << " cell "
-                                     << cellSize << ": " << Describe(cut);
+          EXPECT_TRUE(cut.isEmpty()) << board.width << "x" << board.height << " mode " << mode << " cell " << cellSize
+                                     << ": " << Describe(cut);
         }
       }
     }

@@ -164,7 +164,8 @@ TJson JsonReport(const TAnalysis& analysis) {
   for (const TSearchReport& result : analysis.Searches) searches.Push(SearchJson(result));
   return TJson::Object()
       .Set("to_move", analysis.ToMove)
-      .Set("remaining_moves", TJson::Array().Push(Game->Players[0]->RemainingMoves).Push(Game->Players[1]->RemainingMoves))
+      .Set("remaining_moves",
+           TJson::Array().Push(Game->Players[0]->RemainingMoves).Push(Game->Players[1]->RemainingMoves))
       .Set("greedy", greedy)
       .Set("top_candidates", candidates)
       .Set("search", searches);

@@ -84,11 +84,9 @@ TParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TO
 
 int64_t ParseInteger(const std::string& text, int64_t min, int64_t max, const std::string& what) {
   int64_t value = 0;
-  if (!ParseWhole(text, value))
-    throw TCliError(what + " must be a whole number, not '" + text + "'");
+  if (!ParseWhole(text, value)) throw TCliError(what + " must be a whole number, not '" + text + "'");
   if (value < min || value > max)
-    throw TCliError(what + " must be " + std::to_string(min) + " to " + std::to_string(max) +
-                    ", not " + text);
+    throw TCliError(what + " must be " + std::to_string(min) + " to " + std::to_string(max) + ", not " + text);
   return value;
 }
 

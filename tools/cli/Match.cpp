@@ -108,8 +108,8 @@ std::string TextReport(const TMatchSettings& settings, const TMatchSummary& summ
   for (int side = 0; side < 2; ++side) {
     const TSideSummary& s = summary.Sides[side];
     text += "Player " + std::to_string(side) + " (strength " + std::to_string(settings.Strengths[side]) +
-            "): " + std::to_string(s.Wins) + " wins, " + Percent(double(s.Wins) / double(summary.Games)) +
-            " (95% CI " + Percent(s.WinInterval.Low) + " to " + Percent(s.WinInterval.High) + ")\n";
+            "): " + std::to_string(s.Wins) + " wins, " + Percent(double(s.Wins) / double(summary.Games)) + " (95% CI " +
+            Percent(s.WinInterval.Low) + " to " + Percent(s.WinInterval.High) + ")\n";
   }
   char mean[64];
   std::snprintf(mean, sizeof mean, "%.2f", summary.MeanGameMoves);

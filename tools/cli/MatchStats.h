@@ -10,8 +10,8 @@ struct TGameResult {
   int32_t Winner = 0;  // 0 or 1
   int32_t Moves = 0;   // lines drawn in the whole game
   int32_t MovesBy[2] = {0, 0};
-  double MoveSeconds[2] = {0, 0};   // the time of all moves of each player together
-  double LongestMove[2] = {0, 0};   // the longest single move of each player
+  double MoveSeconds[2] = {0, 0};  // the time of all moves of each player together
+  double LongestMove[2] = {0, 0};  // the longest single move of each player
 };
 
 // A 95% confidence interval of a proportion.

@@ -99,8 +99,7 @@ private:
 
 }  // namespace
 
-std::vector<TGameResult> PlayInWorkers(int32_t games, int32_t jobs, const TPlayGame& play,
-                                       const TProgress& progress) {
+std::vector<TGameResult> PlayInWorkers(int32_t games, int32_t jobs, const TPlayGame& play, const TProgress& progress) {
   if (jobs > games) jobs = games;
   TWorkQueue queue(games, play);
   std::vector<std::thread> threads;

@@ -19,5 +19,4 @@ using TProgress = std::function<void(int64_t finished)>;
 // Plays games 0 to games - 1 on at most jobs threads and returns the results ordered
 // by index. When a game fails or a thread cannot be started, the other games are
 // abandoned at once, every thread is joined and TCliFailure says what happened.
-std::vector<TGameResult> PlayInWorkers(int32_t games, int32_t jobs, const TPlayGame& play,
-                                       const TProgress& progress);
+std::vector<TGameResult> PlayInWorkers(int32_t games, int32_t jobs, const TPlayGame& play, const TProgress& progress);

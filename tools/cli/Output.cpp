@@ -12,9 +12,7 @@
 
 namespace {
 
-std::string LostOutput(int error) {
-  return std::string("cannot write to standard output: ") + std::strerror(error);
-}
+std::string LostOutput(int error) { return std::string("cannot write to standard output: ") + std::strerror(error); }
 
 }  // namespace
 

@@ -38,8 +38,7 @@ std::string FaultText(const TFieldLoad& load) {
     case TFieldFault::EmptyFirstLine: return "it begins with an empty line";
     case TFieldFault::TooWide: return "its first line is longer than " + std::to_string(MaxRasterSide) + " cells";
     case TFieldFault::TooHigh: return "it has more than " + std::to_string(MaxRasterSide) + " lines";
-    case TFieldFault::TooLong:
-      return "it holds more than " + std::to_string(MaxFieldFileBytes) + " bytes of text";
+    case TFieldFault::TooLong: return "it holds more than " + std::to_string(MaxFieldFileBytes) + " bytes of text";
     default: return "it cannot be loaded";
   }
 }
@@ -83,14 +82,11 @@ TMove ParseMove(const std::string& item, size_t position) {
   const std::string where = "move " + std::to_string(position) + " '" + item + "'";
   size_t first = item.find(',');
   size_t second = first == std::string::npos ? first : item.find(',', first + 1);
-  if (second == std::string::npos)
-    throw TCliError("malformed " + where + ": expected X,Y,D with D one of h, v, r, f");
+  if (second == std::string::npos) throw TCliError("malformed " + where + ": expected X,Y,D with D one of h, v, r, f");
   int32_t direction = DirectionFromLetter(item.substr(second + 1));
-  if (direction == 0)
-    throw TCliError("malformed " + where + ": the direction must be one of h, v, r, f");
+  if (direction == 0) throw TCliError("malformed " + where + ": the direction must be one of h, v, r, f");
   const int64_t x = ParseInteger(item.substr(0, first), INT32_MIN, INT32_MAX, "X of " + where);
-  const int64_t y = ParseInteger(item.substr(first + 1, second - first - 1), INT32_MIN, INT32_MAX,
-                                 "Y of " + where);
+  const int64_t y = ParseInteger(item.substr(first + 1, second - first - 1), INT32_MIN, INT32_MAX, "Y of " + where);
   return TMove{int32_t(x), int32_t(y), direction, int32_t((position - 1) % 2)};
 }
 

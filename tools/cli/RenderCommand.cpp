@@ -56,8 +56,8 @@ TRenderSettings ReadSettings(const TParsedArgs& parsed) {
   if (parsed.Positional.size() != 1) throw TCliError("render needs exactly one BOARD argument");
   if (!parsed.Has("--output")) throw TCliError("render needs -o FILE.png");
   TRenderSettings settings;
-  settings.CellSize = int32_t(ParseInteger(parsed.Value("--cell-size", std::to_string(DefaultCellSize)),
-                                           MinCellSize, MaxCellSize, "cell size"));
+  settings.CellSize = int32_t(ParseInteger(parsed.Value("--cell-size", std::to_string(DefaultCellSize)), MinCellSize,
+                                           MaxCellSize, "cell size"));
   settings.PossibleOwner = parsed.Has("--possible-owner");
   settings.Output = parsed.Value("--output");
   if (settings.Output.empty()) throw TCliError("the output file name is empty");
@@ -131,7 +131,8 @@ void WritePicture(const std::string& path, const QByteArray& bytes) {
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args) {
-  std::vector<TOptionRule> options{{"--cell-size", "", true}, {"--possible-owner", "", false}, {"--output", "-o", true}};
+  std::vector<TOptionRule> options{
+      {"--cell-size", "", true}, {"--possible-owner", "", false}, {"--output", "-o", true}};
   AddMoveOptions(options);
   const TParsedArgs parsed = ParseArgs(args, options, "render");
   if (parsed.Help) {

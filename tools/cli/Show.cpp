@@ -188,10 +188,8 @@ int RunShow(const std::vector<std::string>& args) {
   if (parsed.Positional.size() != 1) throw TCliError("show needs exactly one BOARD argument");
   const TRaster raster = LoadBoard(parsed.Positional[0]);
   SetUpGame(raster, MovesFromOptions(parsed));
-  if (parsed.Has("--json"))
-    WriteJsonReport(std::cout);
-  else
-    WriteTextReport(std::cout);
+  if (parsed.Has("--json")) WriteJsonReport(std::cout);
+  else WriteTextReport(std::cout);
   FreeGame();
   CheckStandardOutput();
   return ExitOk;

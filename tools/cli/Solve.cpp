@@ -53,8 +53,7 @@ double ParseSeconds(const std::string& text) {
   double value = 0;
   const char* end = text.data() + text.size();
   auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value <= 0 ||
-      value > MaxSeconds)
+  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value <= 0 || value > MaxSeconds)
     throw TCliError("time limit must be a number of seconds above 0 and at most 1e9, not '" + text + "'");
   return value;
 }

@@ -58,8 +58,7 @@ void CheckCellsMatch(const TRaster& raster, const std::vector<std::string>& line
       Check(raster.Squares[size_t(x + y * raster.Width)] <= 1, "a cell holds neither 0 nor 1");
     }
   }
-  Check(!raster.GetSquare(-1, 0) && !raster.GetSquare(raster.Width, 0) &&
-            !raster.GetSquare(0, raster.Height),
+  Check(!raster.GetSquare(-1, 0) && !raster.GetSquare(raster.Width, 0) && !raster.GetSquare(0, raster.Height),
         "a read outside the raster gave a square");
 }
 
