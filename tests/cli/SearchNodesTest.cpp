@@ -1,4 +1,4 @@
-// The node count of a look-ahead, as the view sees it, against a walk of the same tree.
+// The node count a look-ahead reports, against a walk of the same tree.
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "Position.h"
-#include "SearchCounter.h"
 #include "game/Game.h"
+#include "players/Search.h"
 
 namespace {
 
@@ -49,13 +49,9 @@ struct TCounted {
 };
 
 TCounted CountSearch(TPlayer& player, bool alphaBeta) {
-  TSearchCounter counter;
-  SetView(&counter);
-  TMove move{0, 0, 0, 0};
-  if (alphaBeta) player.AlphaBetaMove(move);
-  else player.MiniMaxMove(move);
-  SetView(nullptr);
-  return TCounted{counter.Nodes(), counter.ProgressUnits()};
+  TSearchContext context(*Game);
+  const TSearchResult result = LookAhead(context, player, alphaBeta);
+  return TCounted{result.Nodes, result.ProgressUnits};
 }
 
 struct TPosition {
@@ -67,14 +63,14 @@ struct TPosition {
 // Keeps the position's name, not its bytes, in the test listing.
 void PrintTo(const TPosition& position, std::ostream* out) { *out << position.Name; }
 
-class SearchCounterTest : public ::testing::TestWithParam<TPosition> {
+class SearchNodesTest : public ::testing::TestWithParam<TPosition> {
 protected:
   void TearDown() override { FreeGame(); }
 };
 
 }  // namespace
 
-TEST_P(SearchCounterTest, CountsEveryNodeOfTheTree) {
+TEST_P(SearchNodesTest, CountsEveryNodeOfTheTree) {
   SetUpGame(LoadBoard(GetParam().Board), ParseMoves(GetParam().Moves));
   TPlayer& player = *Game->Players[Game->Current];
   const int64_t treeNodes = MinimaxTreeNodes(player);
@@ -91,7 +87,7 @@ TEST_P(SearchCounterTest, CountsEveryNodeOfTheTree) {
 }
 
 // Full trees, trees cut short by players running out of lines, and few root candidates.
-INSTANTIATE_TEST_SUITE_P(Positions, SearchCounterTest,
+INSTANTIATE_TEST_SUITE_P(Positions, SearchNodesTest,
                          ::testing::Values(TPosition{"Opening10x10", "10x10", ""}, TPosition{"Opening4x4", "4x4", ""},
                                            TPosition{"TwoRootCandidates", "4x4", "1,0,h"},
                                            TPosition{"SmallBoard", "5x5", "1,1,h"},
