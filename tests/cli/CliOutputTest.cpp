@@ -14,10 +14,12 @@
 
 namespace {
 
+#ifdef VEXA_CLI_WITH_RENDER
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+#endif
 
 }  // namespace
 
