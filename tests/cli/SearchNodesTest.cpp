@@ -14,31 +14,31 @@ namespace {
 // The plain minimax tree: every node plays its line; below ply 5 the side to move next
 // brings its top candidates as children, and a refused line or no candidate ends the
 // branch.
-int64_t TreeNodes(const TMove& line, int32_t depth) {
-  Game->PushState();
+int64_t TreeNodes(TGame& game, const TMove& line, int32_t depth) {
+  game.PushState();
   int64_t nodes = 1;
-  if (Game->Field->PlaceLine(line, plApply)) {
-    Game->Field->UpdatePossibleOwnersAround(line);
-    Game->Players[0]->RegisterMove(line, true);
-    Game->Players[1]->RegisterMove(line, true);
+  if (game.Field->PlaceLine(line, plApply)) {
+    game.Field->UpdatePossibleOwnersAround(line);
+    game.Players[0]->RegisterMove(line, true);
+    game.Players[1]->RegisterMove(line, true);
     if (depth < 5) {
       TCandidateList children;
-      Game->Players[line.Player ^ 1]->TopCandidates(children);
-      for (int32_t i = 0; i < children.Count; ++i) nodes += TreeNodes(children.Items[i].Move, depth + 1);
+      game.Players[line.Player ^ 1]->TopCandidates(*game.Players[line.Player], children);
+      for (int32_t i = 0; i < children.Count; ++i) nodes += TreeNodes(game, children.Items[i].Move, depth + 1);
     }
   }
-  Game->PopState();
+  game.PopState();
   return nodes;
 }
 
-int64_t MinimaxTreeNodes(TPlayer& player) {
+int64_t MinimaxTreeNodes(TGame& game, TPlayer& player) {
   TCandidateList roots;
-  player.TopCandidates(roots);
+  player.TopCandidates(*game.Players[player.Id ^ 1], roots);
   int64_t nodes = 0;
   for (int32_t i = 0; i < roots.Count; ++i) {
-    Game->PushState();
-    nodes += TreeNodes(roots.Items[i].Move, 1);
-    Game->PopState();
+    game.PushState();
+    nodes += TreeNodes(game, roots.Items[i].Move, 1);
+    game.PopState();
   }
   return nodes;
 }
@@ -48,8 +48,8 @@ struct TCounted {
   int64_t Units;
 };
 
-TCounted CountSearch(TPlayer& player, bool alphaBeta) {
-  TSearchContext context(*Game);
+TCounted CountSearch(TGame& game, TPlayer& player, bool alphaBeta) {
+  TSearchContext context(game);
   const TSearchResult result = LookAhead(context, player, alphaBeta);
   return TCounted{result.Nodes, result.ProgressUnits};
 }
@@ -63,24 +63,22 @@ struct TPosition {
 // Keeps the position's name, not its bytes, in the test listing.
 void PrintTo(const TPosition& position, std::ostream* out) { *out << position.Name; }
 
-class SearchNodesTest : public ::testing::TestWithParam<TPosition> {
-protected:
-  void TearDown() override { FreeGame(); }
-};
+class SearchNodesTest : public ::testing::TestWithParam<TPosition> {};
 
 }  // namespace
 
 TEST_P(SearchNodesTest, CountsEveryNodeOfTheTree) {
-  SetUpGame(LoadBoard(GetParam().Board), ParseMoves(GetParam().Moves));
-  TPlayer& player = *Game->Players[Game->Current];
-  const int64_t treeNodes = MinimaxTreeNodes(player);
-  const TCounted minimax = CountSearch(player, false);
+  const TCommandGame position(LoadBoard(GetParam().Board), ParseMoves(GetParam().Moves));
+  TGame& game = position.Game();
+  TPlayer& player = *game.Players[game.Current];
+  const int64_t treeNodes = MinimaxTreeNodes(game, player);
+  const TCounted minimax = CountSearch(game, player, false);
   EXPECT_EQ(minimax.Nodes, treeNodes);
   TCandidateList roots;
-  player.TopCandidates(roots);
+  player.TopCandidates(*game.Players[player.Id ^ 1], roots);
   EXPECT_EQ(minimax.Units, roots.Count * 625);
 
-  const TCounted alphaBeta = CountSearch(player, true);
+  const TCounted alphaBeta = CountSearch(game, player, true);
   EXPECT_LE(alphaBeta.Nodes, minimax.Nodes);
   EXPECT_GE(alphaBeta.Nodes, roots.Count);
   EXPECT_EQ(alphaBeta.Units, minimax.Units);

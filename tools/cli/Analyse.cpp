@@ -65,16 +65,16 @@ struct TAnalysis {
 };
 
 // Scores every open line the way strengths 1, 2 and 3 do.
-std::vector<TGreedyResult> ScoreGreedy(TPlayer& player) {
+std::vector<TGreedyResult> ScoreGreedy(TGame& game, TPlayer& player) {
   std::vector<TGreedyResult> results{{1, "defensive"}, {2, "offensive"}, {3, "balanced"}};
-  for (const TMove& line : OpenLines(player.Id))
-    for (TGreedyResult& result : results) result.Offer(line, player.GreedyScore(*Game, result.Strength, line));
+  for (const TMove& line : OpenLines(player))
+    for (TGreedyResult& result : results) result.Offer(line, player.GreedyScore(game, result.Strength, line));
   return results;
 }
 
-TSearchReport RunSearch(TPlayer& player, int strength, const char* name) {
+TSearchReport RunSearch(TGame& game, TPlayer& player, int strength, const char* name) {
   TSearchReport result{strength, name};
-  TSearchContext context(*Game);
+  TSearchContext context(game);
   const auto start = std::chrono::steady_clock::now();
   const TSearchResult found = LookAhead(context, player, strength == 5);
   result.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -85,14 +85,14 @@ TSearchReport RunSearch(TPlayer& player, int strength, const char* name) {
   return result;
 }
 
-TAnalysis Analyse() {
+TAnalysis Analyse(TGame& game) {
   TAnalysis analysis;
-  analysis.ToMove = Game->Current;
-  TPlayer& player = *Game->Players[analysis.ToMove];
-  analysis.Greedy = ScoreGreedy(player);
-  player.TopCandidates(analysis.Candidates);
-  analysis.Searches.push_back(RunSearch(player, 4, "minimax"));
-  analysis.Searches.push_back(RunSearch(player, 5, "alpha-beta"));
+  analysis.ToMove = game.Current;
+  TPlayer& player = *game.Players[analysis.ToMove];
+  analysis.Greedy = ScoreGreedy(game, player);
+  player.TopCandidates(*game.Players[analysis.ToMove ^ 1], analysis.Candidates);
+  analysis.Searches.push_back(RunSearch(game, player, 4, "minimax"));
+  analysis.Searches.push_back(RunSearch(game, player, 5, "alpha-beta"));
   return analysis;
 }
 
@@ -102,11 +102,11 @@ std::string LineList(const std::vector<TMove>& lines) {
   return text;
 }
 
-std::string TextReport(const TAnalysis& analysis) {
+std::string TextReport(const TGame& game, const TAnalysis& analysis) {
   const int32_t toMove = analysis.ToMove;
   std::string text = "Player to move: " + std::to_string(toMove) + " (remaining moves " +
-                     std::to_string(Game->Players[toMove]->RemainingMoves) + ", opponent " +
-                     std::to_string(Game->Players[toMove ^ 1]->RemainingMoves) + ")\n";
+                     std::to_string(game.Players[toMove]->RemainingMoves) + ", opponent " +
+                     std::to_string(game.Players[toMove ^ 1]->RemainingMoves) + ")\n";
   for (const TGreedyResult& greedy : analysis.Greedy) {
     text += "Strength " + std::to_string(greedy.Strength) + " (" + greedy.Name + "): ";
     if (!greedy.Any) {
@@ -154,7 +154,7 @@ TJson SearchJson(const TSearchReport& search) {
       .Set("seconds", search.Seconds);
 }
 
-TJson JsonReport(const TAnalysis& analysis) {
+TJson JsonReport(const TGame& game, const TAnalysis& analysis) {
   TJson greedy = TJson::Array();
   for (const TGreedyResult& result : analysis.Greedy) greedy.Push(GreedyJson(result));
   TJson candidates = TJson::Array();
@@ -165,7 +165,7 @@ TJson JsonReport(const TAnalysis& analysis) {
   return TJson::Object()
       .Set("to_move", analysis.ToMove)
       .Set("remaining_moves",
-           TJson::Array().Push(Game->Players[0]->RemainingMoves).Push(Game->Players[1]->RemainingMoves))
+           TJson::Array().Push(game.Players[0]->RemainingMoves).Push(game.Players[1]->RemainingMoves))
       .Set("greedy", greedy)
       .Set("top_candidates", candidates)
       .Set("search", searches);
@@ -174,19 +174,15 @@ TJson JsonReport(const TAnalysis& analysis) {
 }  // namespace
 
 int RunAnalyse(const std::vector<std::string>& args) {
-  std::vector<TOptionRule> options{{"--json", "", false}};
-  AddMoveOptions(options);
-  const TParsedArgs parsed = ParseArgs(args, options, "analyse");
-  if (parsed.Help) {
-    std::fputs(AnalyseHelp, stdout);
-    return ExitOk;
+  const std::optional<TParsedArgs> parsed = ParsePositionCommand(args, {{"--json", "", false}}, "analyse", AnalyseHelp);
+  if (!parsed) return ExitOk;
+  std::string out;
+  {
+    const TCommandGame position(*parsed);
+    TGame& game = position.Game();
+    const TAnalysis analysis = Analyse(game);
+    out = parsed->Has("--json") ? JsonReport(game, analysis).Dump() : TextReport(game, analysis);
   }
-  if (parsed.Positional.size() != 1) throw TCliError("analyse needs exactly one BOARD argument");
-  const TRaster raster = LoadBoard(parsed.Positional[0]);
-  SetUpGame(raster, MovesFromOptions(parsed));
-  const TAnalysis analysis = Analyse();
-  const std::string out = parsed.Has("--json") ? JsonReport(analysis).Dump() : TextReport(analysis);
-  FreeGame();
   std::fputs(out.c_str(), stdout);
   return ExitOk;
 }

@@ -25,9 +25,9 @@ TJson LineJson(const TMove& move) {
       .Set("direction", std::string(1, DirectionLetter(move.Direction)));
 }
 
-std::vector<TMove> OpenLines(int32_t player) {
+std::vector<TMove> OpenLines(const TPlayer& player) {
   std::vector<TMove> lines;
-  TMove cursor{0, 0, dirHorizontal, player};
-  while (NextMove(cursor)) lines.push_back(cursor);
+  TMove cursor{0, 0, dirHorizontal, player.Id};
+  while (NextMove(player.RemainingField, cursor)) lines.push_back(cursor);
   return lines;
 }

@@ -7,6 +7,7 @@
 
 #include "Json.h"
 #include "board/Fields.h"
+#include "players/Player.h"
 
 // The letter of a direction bit (h, v, r, f), '?' for anything else.
 char DirectionLetter(int32_t direction);
@@ -15,5 +16,5 @@ std::string FormatLine(const TMove& move);
 // {"x": X, "y": Y, "direction": "D"}; null for an all-zero move (no line).
 TJson LineJson(const TMove& move);
 
-// The open lines of a player of the global Game, as NextMove hands them out.
-std::vector<TMove> OpenLines(int32_t player);
+// The open lines of a player, as NextMove hands them out.
+std::vector<TMove> OpenLines(const TPlayer& player);

@@ -1,6 +1,7 @@
 #include "Position.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -126,25 +127,30 @@ std::vector<TMove> ParseMoves(const std::string& text) {
   return moves;
 }
 
-namespace {
+std::optional<TParsedArgs> ParsePositionCommand(const std::vector<std::string>& args, std::vector<TOptionRule> options,
+                                                const std::string& command, const char* help) {
+  AddMoveOptions(options);
+  TParsedArgs parsed = ParseArgs(args, options, command);
+  if (parsed.Help) {
+    std::fputs(help, stdout);
+    return std::nullopt;
+  }
+  if (parsed.Positional.size() != 1) throw TCliError(command + " needs exactly one BOARD argument");
+  return parsed;
+}
 
-// The game of the running subcommand and its installation as Game.
-std::unique_ptr<TGame> CommandGame;
-std::unique_ptr<TGlobalGameScope> CommandGameInstalled;
+TCommandGame::TCommandGame(const TParsedArgs& parsed)
+    : TCommandGame(LoadBoard(parsed.Positional.at(0)), MovesFromOptions(parsed)) {}
 
-}  // namespace
-
-void SetUpGame(const TRaster& raster, const std::vector<TMove>& moves) {
-  FreeGame();
-  CommandGame = std::make_unique<TGame>();
-  CommandGameInstalled = std::make_unique<TGlobalGameScope>(*CommandGame);
-  Game->Raster = std::make_unique<TRaster>(raster);
+TCommandGame::TCommandGame(const TRaster& raster, const std::vector<TMove>& moves) : Owned(std::make_unique<TGame>()) {
+  TGame& game = *Owned;
+  game.Raster = std::make_unique<TRaster>(raster);
   // Without players StartGame makes two humans, so no computer moves in between.
-  Game->StartGame();
+  game.StartGame();
   for (size_t i = 0; i < moves.size(); ++i) {
     const TMove& move = moves[i];
-    const bool over = !Game->Players[move.Player]->HasMoves();
-    if (Game->MakeMove(move)) continue;
+    const bool over = !game.Players[move.Player]->HasMoves();
+    if (game.MakeMove(move)) continue;
     std::string message = "move " + std::to_string(i + 1) + " (" + FormatLine(move) + ") by player " +
                           std::to_string(move.Player) + " refused";
     if (over) message += ": player " + std::to_string(move.Player) + " has no move left";
@@ -152,7 +158,4 @@ void SetUpGame(const TRaster& raster, const std::vector<TMove>& moves) {
   }
 }
 
-void FreeGame() {
-  CommandGameInstalled.reset();
-  CommandGame.reset();
-}
+TCommandGame::~TCommandGame() = default;

@@ -2,6 +2,8 @@
 // The position a subcommand works on: the board argument (a size or a board file), the
 // list of moves played on it, and the running game that both are turned into.
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,8 +35,28 @@ std::vector<TMove> MovesFromOptions(const TParsedArgs& parsed);
 // alternate, player 0 first. Throws TCliError naming the first malformed item.
 std::vector<TMove> ParseMoves(const std::string& text);
 
-// Replaces the global Game by a game on the raster between two human players, started
-// and with the moves played through the game's own move operation. Throws TCliError for
-// the first move the game refuses. FreeGame ends it.
-void SetUpGame(const TRaster& raster, const std::vector<TMove>& moves);
-void FreeGame();
+// The command line of a subcommand that works on one position: its own options plus the
+// move options, and exactly one BOARD argument. Prints the help text and gives nothing
+// when help was asked for; throws TCliError for anything malformed.
+std::optional<TParsedArgs> ParsePositionCommand(const std::vector<std::string>& args, std::vector<TOptionRule> options,
+                                                const std::string& command, const char* help);
+
+class TGame;
+
+// The game a subcommand works on: a game on the raster between two human players,
+// started and with the moves played through the game's own move operation.
+class TCommandGame {
+public:
+  // Throws TCliError for the first move the game refuses.
+  TCommandGame(const TRaster& raster, const std::vector<TMove>& moves);
+  // The board argument and the moves of a command line ParsePositionCommand accepted.
+  explicit TCommandGame(const TParsedArgs& parsed);
+  ~TCommandGame();
+  TCommandGame(const TCommandGame&) = delete;
+  TCommandGame& operator=(const TCommandGame&) = delete;
+
+  TGame& Game() const { return *Owned; }
+
+private:
+  std::unique_ptr<TGame> Owned;
+};

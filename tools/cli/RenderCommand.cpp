@@ -75,14 +75,14 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext& /*context*/, cons
   if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "vexa-cli: %s\n", qPrintable(message));
 }
 
-QImage DrawPosition(const TRenderSettings& settings) {
+QImage DrawPosition(const TGame& game, const TRenderSettings& settings) {
   TFieldRenderer renderer;
   renderer.SetCellSize(settings.CellSize);
   renderer.ShowPossibleOwner = settings.PossibleOwner;
-  const TRaster& raster = *Game->Raster;
+  const TRaster& raster = *game.Raster;
   QImage image(raster.Width * renderer.CellSize, raster.Height * renderer.CellSize, QImage::Format_RGB32);
   QPainter painter(&image);
-  renderer.Paint(Game->Field.get(), raster, painter);
+  renderer.Paint(game.Field.get(), raster, painter);
   painter.end();
   return image;
 }
@@ -144,7 +144,7 @@ int RunRender(const std::vector<std::string>& args) {
   if (int64_t(std::max(raster.Width, raster.Height)) * settings.CellSize > MaxPictureSide)
     throw TCliError("the picture would be larger than " + std::to_string(MaxPictureSide) +
                     " pixels on a side; choose a smaller --cell-size");
-  SetUpGame(raster, MovesFromOptions(parsed));
+  const TCommandGame position(raster, MovesFromOptions(parsed));
 
   EnsureOffscreenPlatform();
   qInstallMessageHandler(QuietQtMessages);
@@ -152,8 +152,7 @@ int RunRender(const std::vector<std::string>& args) {
   char name[] = "vexa-cli";
   char* argv[] = {name, nullptr};
   QGuiApplication app(argc, argv);
-  const QByteArray png = EncodePng(DrawPosition(settings));
-  FreeGame();
+  const QByteArray png = EncodePng(DrawPosition(position.Game(), settings));
   WritePicture(settings.Output, png);
   return ExitOk;
 }

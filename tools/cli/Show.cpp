@@ -115,16 +115,16 @@ std::string StripRight(std::string text) {
   return text;
 }
 
-void WriteTextReport(std::ostream& out) {
-  const TPlayer& first = *Game->Players[0];
-  const TPlayer& second = *Game->Players[1];
-  const int32_t toMove = Game->Current;
-  WriteBoardPicture(out, *Game->Raster, *Game->Field);
-  out << "Board: " << Game->Raster->Width << "x" << Game->Raster->Height << " cells, " << Game->Field->Width << "x"
-      << Game->Field->Height << " grid points\n";
+void WriteTextReport(std::ostream& out, const TGame& game) {
+  const TPlayer& first = *game.Players[0];
+  const TPlayer& second = *game.Players[1];
+  const int32_t toMove = game.Current;
+  WriteBoardPicture(out, *game.Raster, *game.Field);
+  out << "Board: " << game.Raster->Width << "x" << game.Raster->Height << " cells, " << game.Field->Width << "x"
+      << game.Field->Height << " grid points\n";
   out << "Player to move: " << toMove << "\n";
   out << "Remaining moves: player 0: " << first.RemainingMoves << ", player 1: " << second.RemainingMoves << "\n";
-  if (!Game->Players[toMove]->HasMoves())
+  if (!game.Players[toMove]->HasMoves())
     out << "Player " << toMove << " has no move left: player " << (toMove ^ 1) << " has won.\n";
 }
 
@@ -137,30 +137,30 @@ TJson PointJson(const TGridPoint& point) {
 }
 
 // Streamed: the open lines and points of a big board are the bulk of the output.
-void WriteJsonReport(std::ostream& out) {
+void WriteJsonReport(std::ostream& out, const TGame& game) {
   TJsonStream json(out);
   json.BeginObject();
   json.Key("width");
-  json.Value(Game->Field->Width);
+  json.Value(game.Field->Width);
   json.Key("height");
-  json.Value(Game->Field->Height);
+  json.Value(game.Field->Height);
   json.Key("to_move");
-  json.Value(Game->Current);
+  json.Value(game.Current);
   json.Key("remaining_moves");
-  json.Value(TJson::Array().Push(Game->Players[0]->RemainingMoves).Push(Game->Players[1]->RemainingMoves));
+  json.Value(TJson::Array().Push(game.Players[0]->RemainingMoves).Push(game.Players[1]->RemainingMoves));
   json.Key("open_lines");
   json.BeginArray();
   for (int32_t player = 0; player < 2; ++player) {
     json.BeginArray();
     TMove cursor{0, 0, dirHorizontal, player};
-    while (NextMove(cursor)) json.Value(LineJson(cursor));
+    while (NextMove(game.Players[player]->RemainingField, cursor)) json.Value(LineJson(cursor));
     json.End();
     CheckStandardOutput();
   }
   json.End();
   json.Key("points");
   json.BeginArray();
-  for (const TGridPoint& point : Game->Field->Points) json.Value(PointJson(point));
+  for (const TGridPoint& point : game.Field->Points) json.Value(PointJson(point));
   json.End();
   json.End();
 }
@@ -178,19 +178,13 @@ void WriteBoardPicture(std::ostream& out, const TRaster& raster, const TField& f
 }
 
 int RunShow(const std::vector<std::string>& args) {
-  std::vector<TOptionRule> options{{"--json", "", false}};
-  AddMoveOptions(options);
-  const TParsedArgs parsed = ParseArgs(args, options, "show");
-  if (parsed.Help) {
-    std::fputs(ShowHelp, stdout);
-    return ExitOk;
+  const std::optional<TParsedArgs> parsed = ParsePositionCommand(args, {{"--json", "", false}}, "show", ShowHelp);
+  if (!parsed) return ExitOk;
+  {
+    const TCommandGame position(*parsed);
+    if (parsed->Has("--json")) WriteJsonReport(std::cout, position.Game());
+    else WriteTextReport(std::cout, position.Game());
   }
-  if (parsed.Positional.size() != 1) throw TCliError("show needs exactly one BOARD argument");
-  const TRaster raster = LoadBoard(parsed.Positional[0]);
-  SetUpGame(raster, MovesFromOptions(parsed));
-  if (parsed.Has("--json")) WriteJsonReport(std::cout);
-  else WriteTextReport(std::cout);
-  FreeGame();
   CheckStandardOutput();
   return ExitOk;
 }

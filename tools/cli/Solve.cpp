@@ -143,33 +143,27 @@ TJson JsonReport(int32_t toMove, const TSolveReport& report, bool all) {
 }  // namespace
 
 int RunSolve(const std::vector<std::string>& args) {
-  std::vector<TOptionRule> options{{"--all", "", false},
-                                   {"--json", "", false},
-                                   {"--time-limit", "", true},
-                                   {"--threads", "", true},
-                                   {"--memory", "", true}};
-  AddMoveOptions(options);
-  const TParsedArgs parsed = ParseArgs(args, options, "solve");
-  if (parsed.Help) {
-    std::fputs(SolveHelp, stdout);
-    return ExitOk;
-  }
-  if (parsed.Positional.size() != 1) throw TCliError("solve needs exactly one BOARD argument");
-  TSolveRequest request = ReadRequest(parsed);
-  const TRaster raster = LoadBoard(parsed.Positional[0]);
-  SetUpGame(raster, MovesFromOptions(parsed));
-  const int32_t toMove = Game->Current;
+  const std::optional<TParsedArgs> parsed = ParsePositionCommand(args,
+                                                                 {{"--all", "", false},
+                                                                  {"--json", "", false},
+                                                                  {"--time-limit", "", true},
+                                                                  {"--threads", "", true},
+                                                                  {"--memory", "", true}},
+                                                                 "solve", SolveHelp);
+  if (!parsed) return ExitOk;
+  TSolveRequest request = ReadRequest(*parsed);
+  const TCommandGame position(*parsed);
+  const TGame& game = position.Game();
+  const int32_t toMove = game.Current;
   TProgressLine progress;
   request.Options.OnProgress = [&progress](const TSolveProgress& p) { progress.Show(p); };
   TSolveReport report;
   try {
-    report = SolvePosition(*Game->Raster, *Game->Players[toMove], *Game->Players[toMove ^ 1], request.Options);
+    report = SolvePosition(*game.Raster, *game.Players[toMove], *game.Players[toMove ^ 1], request.Options);
   } catch (const TTooManyLines& error) {
-    FreeGame();
     throw TCliError(std::string("position too large to solve: ") + error.what());
   }
   progress.Finish();
-  FreeGame();
   const bool all = request.Options.AllWinningLines;
   const std::string out = request.Json ? JsonReport(toMove, report, all).Dump() : TextReport(toMove, report, all);
   std::fputs(out.c_str(), stdout);
