@@ -53,7 +53,6 @@ struct TRenderSettings {
 };
 
 TRenderSettings ReadSettings(const TParsedArgs& parsed) {
-  if (parsed.Positional.size() != 1) throw TCliError("render needs exactly one BOARD argument");
   if (!parsed.Has("--output")) throw TCliError("render needs -o FILE.png");
   TRenderSettings settings;
   settings.CellSize = int32_t(ParseInteger(parsed.Value("--cell-size", std::to_string(DefaultCellSize)), MinCellSize,
@@ -131,20 +130,16 @@ void WritePicture(const std::string& path, const QByteArray& bytes) {
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args) {
-  std::vector<TOptionRule> options{
-      {"--cell-size", "", true}, {"--possible-owner", "", false}, {"--output", "-o", true}};
-  AddMoveOptions(options);
-  const TParsedArgs parsed = ParseArgs(args, options, "render");
-  if (parsed.Help) {
-    std::fputs(RenderHelp, stdout);
-    return ExitOk;
-  }
-  const TRenderSettings settings = ReadSettings(parsed);
-  const TRaster raster = LoadBoard(parsed.Positional[0]);
+  const std::optional<TParsedArgs> parsed =
+      ParsePositionCommand(args, {{"--cell-size", "", true}, {"--possible-owner", "", false}, {"--output", "-o", true}},
+                           "render", RenderHelp);
+  if (!parsed) return ExitOk;
+  const TRenderSettings settings = ReadSettings(*parsed);
+  const TRaster raster = LoadBoard(parsed->Positional[0]);
   if (int64_t(std::max(raster.Width, raster.Height)) * settings.CellSize > MaxPictureSide)
     throw TCliError("the picture would be larger than " + std::to_string(MaxPictureSide) +
                     " pixels on a side; choose a smaller --cell-size");
-  const TCommandGame position(raster, MovesFromOptions(parsed));
+  const TCommandGame position(raster, MovesFromOptions(*parsed));
 
   EnsureOffscreenPlatform();
   qInstallMessageHandler(QuietQtMessages);
