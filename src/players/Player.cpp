@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <optional>
 #include <vector>
 
 #include "board/RasterField.h"
 #include "board/Tables.h"
 #include "game/Game.h"
-#include "players/TerritoryRater.h"
 
 namespace {
 
@@ -35,7 +33,8 @@ TPlayer::TPlayer(int32_t id, const TRaster& raster, const std::string& name, boo
       RemainingMoves(CountFreeLines(RemainingField)),
       Human(human),
       Level(level),
-      Name(name) {}
+      Name(name),
+      Territory(id) {}
 
 // ---------------------------------------------------------------------------------------
 // Bookkeeping
@@ -171,18 +170,18 @@ int32_t TPlayer::GreedyScore(TGame& game, int32_t level, const TMove& line) cons
 }
 
 // One of the open lines with the highest score of the strength, each equally likely.
-void TPlayer::BestScoredMove(TGame& game, int32_t level, TMove& move) const {
+void TPlayer::BestScoredMove(TGame& game, int32_t level, TMove& move) {
   std::vector<TMove> best;
   best.reserve(8);
   int32_t bestScore = INT32_MIN;
   const TPlayer& opponent = *game.Players[Id ^ 1];
-  std::optional<TTerritoryRater> territory;
-  if (level != 2) territory.emplace(*game.Field, *this);
+  if (level != 2) Territory.Follow(*game.Field);
   TMove cursor{0, 0, dirHorizontal, Id};
   while (NextMove(RemainingField, cursor)) {
     // GreedyScore, with the territory rated for all lines at once.
     const int32_t struck = level == 1 ? 0 : opponent.RegisterMoveCount(cursor);
-    int32_t s = level == 2 ? struck : level == 1 ? territory->Gain(cursor) : 4 * territory->Gain(cursor) + struck;
+    const int32_t gain = level == 2 ? 0 : Territory.Gain(*this, *game.Field, cursor);
+    const int32_t s = level == 2 ? struck : level == 1 ? gain : 4 * gain + struck;
     if (best.empty() || s > bestScore) {
       bestScore = s;
       best.clear();

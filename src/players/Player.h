@@ -8,6 +8,7 @@
 
 #include "board/Fields.h"
 #include "players/Search.h"
+#include "players/TerritoryRater.h"
 
 class TGame;
 class TRaster;
@@ -93,7 +94,11 @@ private:
   int32_t CountStruckByOpponent(const TMove& move, int32_t bar = -1) const;
   // The apply mode of RegisterMove for an opponent's line by the same look-up.
   int32_t StrikeByOpponent(const TMove& move);
-  void BestScoredMove(TGame& game, int32_t level, TMove& move) const;
+  void BestScoredMove(TGame& game, int32_t level, TMove& move);
+
+  // Strengths 1 and 3 rate territory through it; it follows the real field from choice
+  // to choice.
+  TTerritoryRater Territory;
 };
 
 // Advances move to the next open line of the remaining field, in the enumeration order
