@@ -52,6 +52,32 @@ BENCHMARK(BM_AfterLines)
     ->ArgNames({"strength", "board", "lines"})
     ->Unit(benchmark::kMillisecond);
 
+// One choice of the player to move as it comes in play, for the strengths that keep
+// notes from choice to choice: each round goes back to the position after the random
+// lines and draws one more line for each side before the timed choice, so the notes are
+// always two moves old, as in a game (four lines changed: two taken back, two drawn).
+void BM_ChoiceInPlay(benchmark::State& state) {
+  const int32_t level = int32_t(state.range(0));
+  auto game = BenchGame(int32_t(state.range(1)), level, 7);
+  PlayRandomLines(*game, int32_t(state.range(2)));
+  const int32_t base = game->HistoryIndex;
+  TPlayer& player = *game->Players[game->Current];
+  for (auto _ : state) {
+    state.PauseTiming();
+    game->RestoreState(base);
+    PlayRandomLines(*game, 2);
+    state.ResumeTiming();
+    TMove move{0, 0, 0, 0};
+    player.ChooseMove(*game, move);
+    benchmark::DoNotOptimize(move);
+  }
+}
+BENCHMARK(BM_ChoiceInPlay)
+    ->ArgsProduct({{1, 3}, {20}, {0, 40, 120}})
+    ->ArgsProduct({{1, 3}, {50}, {0, 300, 800}})
+    ->ArgNames({"strength", "board", "lines"})
+    ->Unit(benchmark::kMillisecond);
+
 // A whole game between two players of the strength, from the first line to the winner,
 // with the number of moves and the longest single choice in processor milliseconds.
 void BM_WholeGameOf(benchmark::State& state) {

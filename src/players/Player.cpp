@@ -176,10 +176,11 @@ void TPlayer::BestScoredMove(TGame& game, int32_t level, TMove& move) {
   int32_t bestScore = INT32_MIN;
   const TPlayer& opponent = *game.Players[Id ^ 1];
   if (level != 2) Territory.Follow(*game.Field);
+  if (level != 1) Strikes.Follow(opponent);
   TMove cursor{0, 0, dirHorizontal, Id};
   while (NextMove(RemainingField, cursor)) {
     // GreedyScore, with the territory rated for all lines at once.
-    const int32_t struck = level == 1 ? 0 : opponent.RegisterMoveCount(cursor);
+    const int32_t struck = level == 1 ? 0 : Strikes.Count(opponent, cursor);
     const int32_t gain = level == 2 ? 0 : Territory.Gain(*this, *game.Field, cursor);
     const int32_t s = level == 2 ? struck : level == 1 ? gain : 4 * gain + struck;
     if (best.empty() || s > bestScore) {

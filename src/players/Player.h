@@ -8,6 +8,7 @@
 
 #include "board/Fields.h"
 #include "players/Search.h"
+#include "players/StrikeCounts.h"
 #include "players/TerritoryRater.h"
 
 class TGame;
@@ -96,9 +97,10 @@ private:
   int32_t StrikeByOpponent(const TMove& move);
   void BestScoredMove(TGame& game, int32_t level, TMove& move);
 
-  // Strengths 1 and 3 rate territory through it; it follows the real field from choice
-  // to choice.
+  // Strengths 1 to 3 rate through these; they follow the real field and the opponent's
+  // open lines from choice to choice.
   TTerritoryRater Territory;
+  TStrikeCounts Strikes;
 };
 
 // Advances move to the next open line of the remaining field, in the enumeration order

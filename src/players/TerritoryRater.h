@@ -44,12 +44,29 @@ private:
   std::vector<uint8_t> Known;       // by line index: Gains holds the line's rating
   std::vector<uint8_t> Stale;       // by point: the lines centred here need a new test
 
+  // The lines of one direction's block as a rating walks them: where each lies from the
+  // rated line in line indices, and its three points in the rating's 7 x 7 block.
+  struct TBlockLine {
+    int32_t DX, DY, Direction, IndexOffset;
+    int32_t Cells[3];
+  };
+  struct TBlockShape {
+    int32_t Count = 0;
+    TBlockLine Lines[36];
+    int32_t OwnCells[3];
+  };
+  TBlockShape Shapes[9];  // by direction bit, as the neighbour table
+
   void SurveyAll(TField& field);
-  // Tests one line again and moves its share of Through when the answer changed.
-  void Retest(TField& field, int32_t player, int32_t x, int32_t y, int32_t direction);
+  void MakeShapes();
+  // Tests one line again and moves its share of Through when the answer changed; true then.
+  bool Retest(TField& field, int32_t player, int32_t x, int32_t y, int32_t direction);
   // Marks the points within reach of (x, y), clipped to the field, in the given map.
   void MarkAround(std::vector<uint8_t>& map, int32_t x, int32_t y, int32_t reach, int32_t perPoint, uint8_t value);
   int32_t Rate(const TField& field, const TMove& line) const;
+  // Adds the three points of each of the player's accepted lines among the first count
+  // lines of the shape to lost.
+  void CountLost(int32_t player, const TMove& line, const TBlockShape& shape, int32_t count, uint8_t* lost) const;
 
   int32_t IndexOf(int32_t x, int32_t y, int32_t direction) const;
   bool Accepted(int32_t player, int32_t x, int32_t y, int32_t direction) const;

@@ -59,6 +59,10 @@ TEST_P(TerritoryRaterTest, AgreesWithTheRatingLineByLine) {
     SCOPED_TRACE("after lines drawn behind the players' backs");
     ExpectRatingsAgree();
   }
+  // Only possible owners change: the ratings that read them must follow.
+  game.Field->UpdatePossibleOwners();
+  SCOPED_TRACE("after the possible owners were worked out again");
+  ExpectRatingsAgree();
 }
 
 TEST_P(TerritoryRaterTest, FollowsTheGameOntoAnotherBoard) {
