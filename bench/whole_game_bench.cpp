@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #include "game/Game.h"
 
@@ -28,9 +29,7 @@ std::unique_ptr<TGame> BenchGame(int32_t size, int32_t level, uint64_t seed) {
 // Plays up to count random lines, the way strength 0 chooses them.
 void PlayRandomLines(TGame& game, int32_t count) {
   for (int32_t i = 0; i < count && game.Players[game.Current]->HasMoves(); ++i) {
-    TMove move{0, 0, 0, 0};
-    game.Players[game.Current]->RandomMove(game, move);
-    game.MakeMove(move);
+    if (const std::optional<TMove> move = game.Players[game.Current]->RandomMove(game)) game.MakeMove(*move);
   }
 }
 
@@ -41,8 +40,7 @@ void BM_AfterLines(benchmark::State& state) {
   PlayRandomLines(*game, int32_t(state.range(2)));
   TPlayer& player = *game->Players[game->Current];
   for (auto _ : state) {
-    TMove move{0, 0, 0, 0};
-    player.ChooseMove(*game, move);
+    std::optional<TMove> move = player.ChooseMove(*game);
     benchmark::DoNotOptimize(move);
   }
 }
@@ -67,8 +65,7 @@ void BM_ChoiceInPlay(benchmark::State& state) {
     game->RestoreState(base);
     PlayRandomLines(*game, 2);
     state.ResumeTiming();
-    TMove move{0, 0, 0, 0};
-    player.ChooseMove(*game, move);
+    std::optional<TMove> move = player.ChooseMove(*game);
     benchmark::DoNotOptimize(move);
   }
 }
@@ -89,12 +86,11 @@ void BM_WholeGameOf(benchmark::State& state) {
   for (auto _ : state) {
     auto game = BenchGame(size, level, seed++);
     while (game->Players[game->Current]->HasMoves()) {
-      TMove move{0, 0, 0, 0};
       // Processor time, so that other programs on the machine do not count.
       const std::clock_t start = std::clock();
-      game->Players[game->Current]->ChooseMove(*game, move);
+      const std::optional<TMove> move = game->Players[game->Current]->ChooseMove(*game);
       longest = std::max(longest, 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC);
-      if (!game->MakeMove(move)) break;
+      if (!move || !game->MakeMove(*move)) break;
       ++moves;
     }
   }

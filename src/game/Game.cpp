@@ -140,9 +140,8 @@ void TGame::TurnStep() {
   if (player.HasMoves()) {
     View().SetHintEnabled(player.Human);
     if (!player.Human) {
-      TMove move{0, 0, 0, 0};
-      player.ChooseMove(*this, move);
-      MakeMove(move);  // a refused choice leaves the turn with the computer
+      // Without a line, or with one the field refuses, the turn stays with the computer.
+      if (const std::optional<TMove> move = player.ChooseMove(*this)) MakeMove(*move);
     }
     return;
   }

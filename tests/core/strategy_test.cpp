@@ -221,8 +221,7 @@ TEST_F(StrategyTest, GreedyStrengthsChooseAsThePlainRuleThroughWholeGames) {
       while (game.Players[game.Current]->HasMoves()) {
         TPlayer& player = *game.Players[game.Current];
         const TMove expected = GreedyChoiceByRule(game, player, game.Generator);
-        TMove move{};
-        player.ChooseMove(game, move);
+        const TMove move = player.ChooseMove(game).value_or(TMove{0, 0, 0, 0});
         ASSERT_EQ(move, expected) << "choice " << game.HistoryIndex + 1;
         ASSERT_TRUE(game.MakeMove(move));
         if (!steppedBack && game.HistoryIndex == 20) {
