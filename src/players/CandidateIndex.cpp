@@ -41,6 +41,31 @@ void TCandidateIndex::Build(const TPlayer& player0, const TPlayer& player1) {
   }
 }
 
+void TCandidateIndex::Follow(const TPlayer& player0, const TPlayer& player1) {
+  const TPlayer* players[2] = {&player0, &player1};
+  const TField& field = player0.RemainingField;
+  if (Words == 0 || field.Width != Width || field.Height != Height) {
+    Build(player0, player1);
+    return;
+  }
+  // A line closed when the index was built has no score kept, so it cannot simply reopen.
+  for (int32_t p = 0; p < 2; ++p)
+    for (int32_t point = 0; point < field.Count; ++point) {
+      const TGridPoint& g = players[p]->RemainingField.Points[size_t(point)];
+      if ((g.FreeLines & ~g.Lines) & ~OpenAt(p, point)) {
+        Build(player0, player1);
+        return;
+      }
+    }
+  for (int32_t p = 0; p < 2; ++p)
+    for (int32_t point = 0; point < field.Count; ++point) {
+      const TGridPoint& g = players[p]->RemainingField.Points[size_t(point)];
+      const int32_t closed = OpenAt(p, point) & ~(g.FreeLines & ~g.Lines);
+      for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1)
+        if (closed & d) Close(p, point % Width, point / Width, d, true);
+    }
+}
+
 void TCandidateIndex::SetOpen(int32_t player, int32_t i, bool open) {
   const uint64_t bit = uint64_t(1) << (i & 63);
   if (open) Open[player][size_t(i >> 6)] |= bit;

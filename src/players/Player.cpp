@@ -266,14 +266,14 @@ void TPlayer::TopCandidates(const TPlayer& opponent, TCandidateList& list) const
 }
 
 std::optional<TMove> TPlayer::MiniMaxMove(TGame& game) {
-  TSearchContext context(game);
+  TSearchContext context(game, Candidates);
   const TSearchResult result = LookAhead(context, *this, false);
   if (!result.Found) return std::nullopt;
   return result.Line;
 }
 
 std::optional<TMove> TPlayer::AlphaBetaMove(TGame& game) {
-  TSearchContext context(game);
+  TSearchContext context(game, Candidates);
   const TSearchResult result = LookAhead(context, *this, true);
   if (!result.Found) return std::nullopt;
   return result.Line;

@@ -105,6 +105,8 @@ private:
   // open lines from choice to choice.
   TTerritoryRater Territory;
   TStrikeCounts Strikes;
+  // The look-ahead's candidate scores, kept from search to search.
+  TCandidateIndex Candidates;
 };
 
 // Advances move to the next open line of the remaining field, in the enumeration order
