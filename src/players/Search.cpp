@@ -257,12 +257,12 @@ TSearchResult LookAhead(TSearchContext& context, const TPlayer& player, bool pru
   TGame& game = context.Game;
   context.Stop = false;
   context.View.BeginThinking();
+  context.Candidates.Follow(*game.Players[0], *game.Players[1]);
   TCandidateList list;
-  player.TopCandidates(*game.Players[player.Id ^ 1], list);
+  context.Candidates.TopCandidates(player.Id, list);
   context.View.ShowProgress(SearchProgressUnits);
   const int32_t rootOpponent = player.Id ^ 1;
   context.Base = game.HistoryIndex;
-  context.Candidates.Follow(*game.Players[0], *game.Players[1]);
   TSearchResult result;
   for (const TCandidate& root : list.Candidates()) {
     const TMove& candidate = root.Move;
