@@ -135,8 +135,8 @@ void TTerritoryRater::CountLost(int32_t player, const TMove& line, const TBlockS
   const uint8_t* passes = Passes[player].data() + IndexOf(line.X, line.Y, dirHorizontal);
   for (int32_t i = 0; i < count; ++i) {
     const TBlockLine& gone = shape.Lines[i];
-    const bool accepted = inside ? passes[gone.IndexOffset] != 0
-                                 : Accepted(player, line.X + gone.DX, line.Y + gone.DY, gone.Direction);
+    const bool accepted =
+        inside ? passes[gone.IndexOffset] != 0 : Accepted(player, line.X + gone.DX, line.Y + gone.DY, gone.Direction);
     if (!accepted) continue;
     ++lost[gone.Cells[0]];
     ++lost[gone.Cells[1]];

@@ -28,7 +28,8 @@ std::vector<TMove> PlayOut(TGame& game, TGame* interleaved = nullptr) {
     lines.push_back(move);
     if (!game.MakeMove(move)) break;
     if (interleaved && interleaved->Players[interleaved->Current]->HasMoves()) {
-      const TMove other = interleaved->Players[interleaved->Current]->ChooseMove(*interleaved).value_or(TMove{0, 0, 0, 0});
+      const TMove other =
+          interleaved->Players[interleaved->Current]->ChooseMove(*interleaved).value_or(TMove{0, 0, 0, 0});
       interleaved->MakeMove(other);
     }
   }
