@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #include "game/Game.h"
 
@@ -28,9 +29,7 @@ std::unique_ptr<TGame> BenchGame(int32_t size, int32_t level, uint64_t seed) {
 // Plays up to count random lines, the way strength 0 chooses them.
 void PlayRandomLines(TGame& game, int32_t count) {
   for (int32_t i = 0; i < count && game.Players[game.Current]->HasMoves(); ++i) {
-    TMove move{0, 0, 0, 0};
-    game.Players[game.Current]->RandomMove(game, move);
-    game.MakeMove(move);
+    if (const std::optional<TMove> move = game.Players[game.Current]->RandomMove(game)) game.MakeMove(*move);
   }
 }
 
@@ -41,14 +40,38 @@ void BM_AfterLines(benchmark::State& state) {
   PlayRandomLines(*game, int32_t(state.range(2)));
   TPlayer& player = *game->Players[game->Current];
   for (auto _ : state) {
-    TMove move{0, 0, 0, 0};
-    player.ChooseMove(*game, move);
+    std::optional<TMove> move = player.ChooseMove(*game);
     benchmark::DoNotOptimize(move);
   }
 }
 BENCHMARK(BM_AfterLines)
     ->ArgsProduct({{1, 3, 4, 5}, {20}, {40, 120}})
     ->ArgsProduct({{1, 3, 4, 5}, {50}, {300, 800}})
+    ->ArgNames({"strength", "board", "lines"})
+    ->Unit(benchmark::kMillisecond);
+
+// One choice of the player to move as it comes in play, for the strengths that keep
+// notes from choice to choice: each round goes back to the position after the random
+// lines and draws one more line for each side before the timed choice, so the notes are
+// always two moves old, as in a game (four lines changed: two taken back, two drawn).
+void BM_ChoiceInPlay(benchmark::State& state) {
+  const int32_t level = int32_t(state.range(0));
+  auto game = BenchGame(int32_t(state.range(1)), level, 7);
+  PlayRandomLines(*game, int32_t(state.range(2)));
+  const int32_t base = game->HistoryIndex;
+  TPlayer& player = *game->Players[game->Current];
+  for (auto _ : state) {
+    state.PauseTiming();
+    game->RestoreState(base);
+    PlayRandomLines(*game, 2);
+    state.ResumeTiming();
+    std::optional<TMove> move = player.ChooseMove(*game);
+    benchmark::DoNotOptimize(move);
+  }
+}
+BENCHMARK(BM_ChoiceInPlay)
+    ->ArgsProduct({{1, 3}, {20}, {0, 40, 120}})
+    ->ArgsProduct({{1, 3}, {50}, {0, 300, 800}})
     ->ArgNames({"strength", "board", "lines"})
     ->Unit(benchmark::kMillisecond);
 
@@ -63,12 +86,11 @@ void BM_WholeGameOf(benchmark::State& state) {
   for (auto _ : state) {
     auto game = BenchGame(size, level, seed++);
     while (game->Players[game->Current]->HasMoves()) {
-      TMove move{0, 0, 0, 0};
       // Processor time, so that other programs on the machine do not count.
       const std::clock_t start = std::clock();
-      game->Players[game->Current]->ChooseMove(*game, move);
+      const std::optional<TMove> move = game->Players[game->Current]->ChooseMove(*game);
       longest = std::max(longest, 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC);
-      if (!game->MakeMove(move)) break;
+      if (!move || !game->MakeMove(*move)) break;
       ++moves;
     }
   }

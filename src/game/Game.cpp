@@ -1,6 +1,8 @@
 #include "game/Game.h"
 
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include "game/Globals.h"
 
@@ -28,12 +30,29 @@ void TGame::StartGame() {
   HistoryIndex = -1;
   HistoryCount = 0;
   EntrySize = 3 * Field->DataSize() + HeaderSize;
+  ReserveHistory();
   Paused = false;
   View().SetPauseVisible(!Players[0]->Human && !Players[1]->Human);
   View().SetContinueVisible(false);
   Current = 1;
   PushState();
   NextTurn();
+}
+
+// Every move draws one of the lines open at the start, so a game stores at most that many
+// entries after the first, a look-ahead its levels above them, and a push makes room for
+// eight more. Reserving that once means the buffer never moves while the game runs, so no
+// move or choice pays for copying every snapshot so far. On Linux the reservation is only
+// address space until entries are written. Where the system refuses it (a strict
+// overcommit policy, a huge board), the buffer grows as it needs.
+void TGame::ReserveHistory() {
+  const size_t lines = size_t(Players[0]->RemainingMoves) + size_t(Players[1]->RemainingMoves);
+  const size_t entries = lines + 1 + size_t(SearchLevels) + 8;
+  try {
+    History.reserve(entries * size_t(EntrySize));
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
 }
 
 void TGame::PushState() {
@@ -121,9 +140,8 @@ void TGame::TurnStep() {
   if (player.HasMoves()) {
     View().SetHintEnabled(player.Human);
     if (!player.Human) {
-      TMove move{0, 0, 0, 0};
-      player.ChooseMove(*this, move);
-      MakeMove(move);  // a refused choice leaves the turn with the computer
+      // Without a line, or with one the field refuses, the turn stays with the computer.
+      if (const std::optional<TMove> move = player.ChooseMove(*this)) MakeMove(*move);
     }
     return;
   }

@@ -47,6 +47,7 @@ private:
   bool InTurnLoop = false;
   bool TurnPending = false;
   void TurnStep();
+  void ReserveHistory();
 };
 
 // The game the window (or a test, tool or benchmark) has installed; the window owns it.

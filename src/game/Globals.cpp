@@ -61,13 +61,29 @@ TGlobalGameScope::~TGlobalGameScope() {
 // ---------------------------------------------------------------------------------------
 // The strengths of the installed game's players, as the window and the tests ask for them.
 
-void TPlayer::ChooseMove(TMove& move) { ChooseMove(*Game, move); }
-void TPlayer::RandomMove(TMove& move) { RandomMove(*Game, move); }
-void TPlayer::DefensiveMove(TMove& move) { DefensiveMove(*Game, move); }
-void TPlayer::OffensiveMove(TMove& move) { OffensiveMove(*Game, move); }
-void TPlayer::BalancedMove(TMove& move) { BalancedMove(*Game, move); }
-void TPlayer::MiniMaxMove(TMove& move) { MiniMaxMove(*Game, move); }
-void TPlayer::AlphaBetaMove(TMove& move) { AlphaBetaMove(*Game, move); }
+namespace {
+
+// The greedy strengths answer "no line" with the all-zero move.
+void GiveGreedyLine(const std::optional<TMove>& line, TMove& move) { move = line.value_or(TMove{0, 0, 0, 0}); }
+
+// The look-ahead leaves the move alone when it finds no line.
+void GiveFoundLine(const std::optional<TMove>& line, TMove& move) {
+  if (line) move = *line;
+}
+
+}  // namespace
+
+void TPlayer::ChooseMove(TMove& move) {
+  const std::optional<TMove> line = ChooseMove(*Game);
+  if (Level >= 0 && Level <= 3) GiveGreedyLine(line, move);
+  else GiveFoundLine(line, move);
+}
+void TPlayer::RandomMove(TMove& move) { GiveGreedyLine(RandomMove(*Game), move); }
+void TPlayer::DefensiveMove(TMove& move) { GiveGreedyLine(DefensiveMove(*Game), move); }
+void TPlayer::OffensiveMove(TMove& move) { GiveGreedyLine(OffensiveMove(*Game), move); }
+void TPlayer::BalancedMove(TMove& move) { GiveGreedyLine(BalancedMove(*Game), move); }
+void TPlayer::MiniMaxMove(TMove& move) { GiveFoundLine(MiniMaxMove(*Game), move); }
+void TPlayer::AlphaBetaMove(TMove& move) { GiveFoundLine(AlphaBetaMove(*Game), move); }
 int32_t TPlayer::TerritoryGain(const TMove& move) const { return TerritoryGain(*Game->Field, move); }
 void TPlayer::TopCandidates(TCandidateList& list) const { TopCandidates(*Game->Players[Id ^ 1], list); }
 

@@ -18,6 +18,12 @@ void TCandidateIndex::Build(const TPlayer& player0, const TPlayer& player1) {
     Buckets[p].assign(size_t(Words) * (MaxScore + 1), 0);
     for (int32_t& n : InBucket[p]) n = 0;
   }
+  for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
+    const TNeighbourBlock& block = LineNeighbours[d];
+    for (int32_t k = 0; k < block.Count; ++k)
+      BlockOffsets[DirectionNumber(d)][k] =
+          (block.Entries[k].DX + block.Entries[k].DY * Width) * 4 + DirectionNumber(block.Entries[k].Direction);
+  }
   for (int32_t p = 0; p < 2; ++p) {
     const TField& remaining = players[p]->RemainingField;
     for (int32_t point = 0; point < remaining.Count; ++point) {
@@ -30,15 +36,57 @@ void TCandidateIndex::Build(const TPlayer& player0, const TPlayer& player1) {
   // Only lines open now can be open again later, so only their scores are needed; the
   // changes keep every score up to date from here on.
   for (int32_t p = 0; p < 2; ++p) {
-    const TPlayer& opponent = *players[p ^ 1];
     for (int32_t i = 0; i < lines; ++i) {
       if (!IsOpen(p, i)) continue;
       const int32_t point = i / 4;
-      const TMove line{point % Width, point / Width, 1 << (i % 4), p};
-      Scores[p][size_t(i)] = opponent.RegisterMoveCount(line);
+      Scores[p][size_t(i)] = CountOpenInBlock(p, point % Width, point / Width, 1 << (i % 4));
       PutInBucket(p, i, Scores[p][size_t(i)], true);
     }
   }
+}
+
+int32_t TCandidateIndex::CountOpenInBlock(int32_t player, int32_t x, int32_t y, int32_t direction) const {
+  const int32_t opponent = player ^ 1;
+  const TNeighbourBlock& block = LineNeighbours[direction];
+  int32_t count = 0;
+  // Every line of the block has its centre within two steps of the line's.
+  if (x >= 2 && y >= 2 && x < Width - 2 && y < Height - 2) {
+    const int32_t* offsets = BlockOffsets[DirectionNumber(direction)];
+    const int32_t centre = (x + y * Width) * 4;  // the first line index of the centre point
+    for (int32_t k = 0; k < block.Count; ++k) count += IsOpen(opponent, centre + offsets[k]);
+    return count;
+  }
+  for (const TNeighbourEntry& e : block.Lines()) {
+    const int32_t ex = x + e.DX, ey = y + e.DY;
+    if (unsigned(ex) >= unsigned(Width) || unsigned(ey) >= unsigned(Height)) continue;
+    count += IsOpen(opponent, (ex + ey * Width) * 4 + DirectionNumber(e.Direction));
+  }
+  return count;
+}
+
+void TCandidateIndex::Follow(const TPlayer& player0, const TPlayer& player1) {
+  const TPlayer* players[2] = {&player0, &player1};
+  const TField& field = player0.RemainingField;
+  if (Words == 0 || field.Width != Width || field.Height != Height) {
+    Build(player0, player1);
+    return;
+  }
+  // A line closed when the index was built has no score kept, so it cannot simply reopen.
+  for (int32_t p = 0; p < 2; ++p)
+    for (int32_t point = 0; point < field.Count; ++point) {
+      const TGridPoint& g = players[p]->RemainingField.Points[size_t(point)];
+      if ((g.FreeLines & ~g.Lines) & ~OpenAt(p, point)) {
+        Build(player0, player1);
+        return;
+      }
+    }
+  for (int32_t p = 0; p < 2; ++p)
+    for (int32_t point = 0; point < field.Count; ++point) {
+      const TGridPoint& g = players[p]->RemainingField.Points[size_t(point)];
+      const int32_t closed = OpenAt(p, point) & ~(g.FreeLines & ~g.Lines);
+      for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1)
+        if (closed & d) Close(p, point % Width, point / Width, d, true);
+    }
 }
 
 void TCandidateIndex::SetOpen(int32_t player, int32_t i, bool open) {

@@ -17,6 +17,10 @@ class TCandidateIndex {
 public:
   // Reads both players' open lines from their remaining fields.
   void Build(const TPlayer& player0, const TPlayer& player1);
+  // Brings the index up to date with both players' open lines as they stand. Lines
+  // closed since the last call are closed here as a search closes them; when a line is
+  // open again (a step back in the history) or the board is another, it builds anew.
+  void Follow(const TPlayer& player0, const TPlayer& player1);
 
   // How many of the opponent's open lines the player's line would strike: the opponent's
   // RegisterMove in test mode.
@@ -43,14 +47,23 @@ private:
   // By player: one bit set per score of the open lines with that score.
   std::vector<uint64_t> Buckets[2];
   int32_t InBucket[2][MaxScore + 1] = {};
+  // By direction number: where the lines of a block lie from the line, in line indices.
+  int32_t BlockOffsets[4][MaxScore] = {};
 
   int32_t IndexOf(const TMove& line) const { return (line.X + line.Y * Width) * 4 + DirectionNumber(line.Direction); }
   static int32_t DirectionNumber(int32_t direction) {
     return direction == dirHorizontal ? 0 : direction == dirVertical ? 1 : direction == dirRising ? 2 : 3;
   }
+  // The open directions of a point as the index knows them, one bit each.
+  int32_t OpenAt(int32_t player, int32_t point) const {
+    return int32_t((Open[player][size_t(point >> 4)] >> ((point * 4) & 63)) & 15);
+  }
   bool IsOpen(int32_t player, int32_t i) const { return (Open[player][size_t(i >> 6)] >> (i & 63)) & 1; }
   void SetOpen(int32_t player, int32_t i, bool open);
   void PutInBucket(int32_t player, int32_t i, int32_t score, bool put);
+  // How many of the opponent's open lines lie in the block of the player's line: the
+  // opponent's RegisterMove in test mode, read from the open bits.
+  int32_t CountOpenInBlock(int32_t player, int32_t x, int32_t y, int32_t direction) const;
   // Adds delta to the scores of the opponent's lines in the block of the player's line.
   void ChangeBlockScores(int32_t player, int32_t x, int32_t y, int32_t direction, int32_t delta);
 };

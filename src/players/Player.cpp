@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <optional>
 #include <vector>
 
 #include "board/RasterField.h"
 #include "board/Tables.h"
 #include "game/Game.h"
-#include "players/TerritoryRater.h"
 
 namespace {
 
@@ -35,7 +33,8 @@ TPlayer::TPlayer(int32_t id, const TRaster& raster, const std::string& name, boo
       RemainingMoves(CountFreeLines(RemainingField)),
       Human(human),
       Level(level),
-      Name(name) {}
+      Name(name),
+      Territory(id) {}
 
 // ---------------------------------------------------------------------------------------
 // Bookkeeping
@@ -142,24 +141,25 @@ bool NextMove(const TField& field, TMove& move) {
 // ---------------------------------------------------------------------------------------
 // Strengths 0 to 3
 
-void TPlayer::ChooseMove(TGame& game, TMove& move) {
+std::optional<TMove> TPlayer::ChooseMove(TGame& game) {
   switch (Level) {
-    case 0: RandomMove(game, move); break;
-    case 1: DefensiveMove(game, move); break;
-    case 2: OffensiveMove(game, move); break;
-    case 3: BalancedMove(game, move); break;
-    case 4: MiniMaxMove(game, move); break;
-    case 5: AlphaBetaMove(game, move); break;
-    default: break;
+    case 0: return RandomMove(game);
+    case 1: return DefensiveMove(game);
+    case 2: return OffensiveMove(game);
+    case 3: return BalancedMove(game);
+    case 4: return MiniMaxMove(game);
+    case 5: return AlphaBetaMove(game);
+    default: return std::nullopt;
   }
 }
 
-void TPlayer::RandomMove(TGame& game, TMove& move) {
+std::optional<TMove> TPlayer::RandomMove(TGame& game) {
   std::vector<TMove> lines;
   lines.reserve(32);
   TMove cursor{0, 0, dirHorizontal, Id};
   while (NextMove(RemainingField, cursor)) lines.push_back(cursor);
-  move = lines.empty() ? TMove{0, 0, 0, 0} : lines[size_t(game.Generator.Next(int32_t(lines.size())))];
+  if (lines.empty()) return std::nullopt;
+  return lines[size_t(game.Generator.Next(int32_t(lines.size())))];
 }
 
 int32_t TPlayer::GreedyScore(TGame& game, int32_t level, const TMove& line) const {
@@ -171,18 +171,19 @@ int32_t TPlayer::GreedyScore(TGame& game, int32_t level, const TMove& line) cons
 }
 
 // One of the open lines with the highest score of the strength, each equally likely.
-void TPlayer::BestScoredMove(TGame& game, int32_t level, TMove& move) const {
+std::optional<TMove> TPlayer::BestScoredMove(TGame& game, int32_t level) {
   std::vector<TMove> best;
   best.reserve(8);
   int32_t bestScore = INT32_MIN;
   const TPlayer& opponent = *game.Players[Id ^ 1];
-  std::optional<TTerritoryRater> territory;
-  if (level != 2) territory.emplace(*game.Field, *this);
+  if (level != 2) Territory.Follow(*game.Field);
+  if (level != 1) Strikes.Follow(opponent);
   TMove cursor{0, 0, dirHorizontal, Id};
   while (NextMove(RemainingField, cursor)) {
     // GreedyScore, with the territory rated for all lines at once.
-    const int32_t struck = level == 1 ? 0 : opponent.RegisterMoveCount(cursor);
-    int32_t s = level == 2 ? struck : level == 1 ? territory->Gain(cursor) : 4 * territory->Gain(cursor) + struck;
+    const int32_t struck = level == 1 ? 0 : Strikes.Count(opponent, cursor);
+    const int32_t gain = level == 2 ? 0 : Territory.Gain(*this, *game.Field, cursor);
+    const int32_t s = level == 2 ? struck : level == 1 ? gain : 4 * gain + struck;
     if (best.empty() || s > bestScore) {
       bestScore = s;
       best.clear();
@@ -191,14 +192,15 @@ void TPlayer::BestScoredMove(TGame& game, int32_t level, TMove& move) const {
       best.push_back(cursor);
     }
   }
-  move = best.empty() ? TMove{0, 0, 0, 0} : best[size_t(game.Generator.Next(int32_t(best.size())))];
+  if (best.empty()) return std::nullopt;
+  return best[size_t(game.Generator.Next(int32_t(best.size())))];
 }
 
-void TPlayer::DefensiveMove(TGame& game, TMove& move) { BestScoredMove(game, 1, move); }
+std::optional<TMove> TPlayer::DefensiveMove(TGame& game) { return BestScoredMove(game, 1); }
 
-void TPlayer::OffensiveMove(TGame& game, TMove& move) { BestScoredMove(game, 2, move); }
+std::optional<TMove> TPlayer::OffensiveMove(TGame& game) { return BestScoredMove(game, 2); }
 
-void TPlayer::BalancedMove(TGame& game, TMove& move) { BestScoredMove(game, 3, move); }
+std::optional<TMove> TPlayer::BalancedMove(TGame& game) { return BestScoredMove(game, 3); }
 
 int32_t TPlayer::TerritoryGain(TField& field, const TMove& move) const {
   const int32_t opponent = Id ^ 1;
@@ -263,14 +265,16 @@ void TPlayer::TopCandidates(const TPlayer& opponent, TCandidateList& list) const
   }
 }
 
-void TPlayer::MiniMaxMove(TGame& game, TMove& move) {
-  TSearchContext context(game);
+std::optional<TMove> TPlayer::MiniMaxMove(TGame& game) {
+  TSearchContext context(game, Candidates);
   const TSearchResult result = LookAhead(context, *this, false);
-  if (result.Found) move = result.Line;
+  if (!result.Found) return std::nullopt;
+  return result.Line;
 }
 
-void TPlayer::AlphaBetaMove(TGame& game, TMove& move) {
-  TSearchContext context(game);
+std::optional<TMove> TPlayer::AlphaBetaMove(TGame& game) {
+  TSearchContext context(game, Candidates);
   const TSearchResult result = LookAhead(context, *this, true);
-  if (result.Found) move = result.Line;
+  if (!result.Found) return std::nullopt;
+  return result.Line;
 }

@@ -3,11 +3,14 @@
 // draw (RemainingField, RemainingMoves), and the computer strengths 0 to 5.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "board/Fields.h"
 #include "players/Search.h"
+#include "players/StrikeCounts.h"
+#include "players/TerritoryRater.h"
 
 class TGame;
 class TRaster;
@@ -56,15 +59,16 @@ public:
   // count but takes a shortcut in test mode.
   int32_t RegisterMoveByRule(const TMove& move, bool apply);
 
-  // The strengths, by Level, for this player in the given game. With no open line the
-  // greedy ones give an all-zero move (no line) and the look-ahead leaves Move as it was.
-  void ChooseMove(TGame& game, TMove& move);
-  void RandomMove(TGame& game, TMove& move);
-  void DefensiveMove(TGame& game, TMove& move);
-  void OffensiveMove(TGame& game, TMove& move);
-  void BalancedMove(TGame& game, TMove& move);
-  void MiniMaxMove(TGame& game, TMove& move);
-  void AlphaBetaMove(TGame& game, TMove& move);
+  // The strengths, by Level, for this player in the given game: the chosen line, none
+  // when the player has no open line (the look-ahead: no candidate) or the strength is
+  // unknown.
+  std::optional<TMove> ChooseMove(TGame& game);
+  std::optional<TMove> RandomMove(TGame& game);
+  std::optional<TMove> DefensiveMove(TGame& game);
+  std::optional<TMove> OffensiveMove(TGame& game);
+  std::optional<TMove> BalancedMove(TGame& game);
+  std::optional<TMove> MiniMaxMove(TGame& game);
+  std::optional<TMove> AlphaBetaMove(TGame& game);
 
   // The score by which strength 1, 2 or 3 rates one of this player's open lines.
   int32_t GreedyScore(TGame& game, int32_t level, const TMove& line) const;
@@ -74,7 +78,9 @@ public:
   // The up to five open lines that strike most of the opponent's lines.
   void TopCandidates(const TPlayer& opponent, TCandidateList& list) const;
 
-  // The same on the installed Game, for the window and the tests.
+  // The same on the installed Game, for the window and the tests. Without a line the
+  // greedy strengths give an all-zero move (no line); the look-ahead and an unknown
+  // strength leave move as it was.
   void ChooseMove(TMove& move);
   void RandomMove(TMove& move);
   void DefensiveMove(TMove& move);
@@ -93,7 +99,14 @@ private:
   int32_t CountStruckByOpponent(const TMove& move, int32_t bar = -1) const;
   // The apply mode of RegisterMove for an opponent's line by the same look-up.
   int32_t StrikeByOpponent(const TMove& move);
-  void BestScoredMove(TGame& game, int32_t level, TMove& move) const;
+  std::optional<TMove> BestScoredMove(TGame& game, int32_t level);
+
+  // Strengths 1 to 3 rate through these; they follow the real field and the opponent's
+  // open lines from choice to choice.
+  TTerritoryRater Territory;
+  TStrikeCounts Strikes;
+  // The look-ahead's candidate scores, kept from search to search.
+  TCandidateIndex Candidates;
 };
 
 // Advances move to the next open line of the remaining field, in the enumeration order

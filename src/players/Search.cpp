@@ -239,7 +239,7 @@ int32_t SearchFromHere(TGame& game, int32_t rootOpponent, const TMove& move, int
                        int32_t beta) {
   TSearchContext context(game);
   context.Base = game.HistoryIndex;
-  context.Candidates.Build(*game.Players[0], *game.Players[1]);
+  context.Candidates.Follow(*game.Players[0], *game.Players[1]);
   const int32_t value = SearchNode<Maximising, Pruning>(context, rootOpponent, move, depth, alpha, beta);
   WriteLevels(context);
   return value;
@@ -247,18 +247,22 @@ int32_t SearchFromHere(TGame& game, int32_t rootOpponent, const TMove& move, int
 
 }  // namespace
 
-TSearchContext::TSearchContext(TGame& game) : Game(game), View(game.View()), Stop(game.Stop) {}
+TSearchContext::TSearchContext(TGame& game)
+    : Game(game), View(game.View()), Stop(game.Stop), Candidates(OwnCandidates) {}
+
+TSearchContext::TSearchContext(TGame& game, TCandidateIndex& keptCandidates)
+    : Game(game), View(game.View()), Stop(game.Stop), Candidates(keptCandidates) {}
 
 TSearchResult LookAhead(TSearchContext& context, const TPlayer& player, bool pruning) {
   TGame& game = context.Game;
   context.Stop = false;
   context.View.BeginThinking();
+  context.Candidates.Follow(*game.Players[0], *game.Players[1]);
   TCandidateList list;
-  player.TopCandidates(*game.Players[player.Id ^ 1], list);
+  context.Candidates.TopCandidates(player.Id, list);
   context.View.ShowProgress(SearchProgressUnits);
   const int32_t rootOpponent = player.Id ^ 1;
   context.Base = game.HistoryIndex;
-  context.Candidates.Build(*game.Players[0], *game.Players[1]);
   TSearchResult result;
   for (const TCandidate& root : list.Candidates()) {
     const TMove& candidate = root.Move;

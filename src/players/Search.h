@@ -45,11 +45,14 @@ struct TSearchContext {
   int32_t LevelPathLength[SearchLevels + 1] = {};
   int32_t DeepestLevel = 0;
   int32_t LastLevel = 0;
-  // The candidates' scores, kept up to date with the lines drawn.
-  TCandidateIndex Candidates;
+  // The candidates' scores, kept up to date with the lines drawn: the context's own,
+  // or one a player keeps from search to search.
+  TCandidateIndex OwnCandidates;
+  TCandidateIndex& Candidates;
 
   // The game's own view and stop flag.
   explicit TSearchContext(TGame& game);
+  TSearchContext(TGame& game, TCandidateIndex& keptCandidates);
 };
 
 // What a search found: the chosen line and its value (ValueMax and no line when the

@@ -24,13 +24,12 @@ std::vector<TMove> PlayOut(TGame& game, TGame* interleaved = nullptr) {
   game.Players[0]->Human = game.Players[1]->Human = true;  // the test makes the moves
   game.StartGame();
   while (game.Players[game.Current]->HasMoves()) {
-    TMove move{0, 0, 0, 0};
-    game.Players[game.Current]->ChooseMove(game, move);
+    const TMove move = game.Players[game.Current]->ChooseMove(game).value_or(TMove{0, 0, 0, 0});
     lines.push_back(move);
     if (!game.MakeMove(move)) break;
     if (interleaved && interleaved->Players[interleaved->Current]->HasMoves()) {
-      TMove other{0, 0, 0, 0};
-      interleaved->Players[interleaved->Current]->ChooseMove(*interleaved, other);
+      const TMove other =
+          interleaved->Players[interleaved->Current]->ChooseMove(*interleaved).value_or(TMove{0, 0, 0, 0});
       interleaved->MakeMove(other);
     }
   }
@@ -59,11 +58,10 @@ TEST(GameState, TheSearchReportsToItsOwnGamesViewAndStopFlag) {
   }
   view.Clear();
   silent->Stop = true;  // cleared by its own search only
-  TMove move{0, 0, 0, 0};
-  silent->Players[0]->AlphaBetaMove(*silent, move);
+  silent->Players[0]->AlphaBetaMove(*silent);
   EXPECT_TRUE(view.Calls.empty());
   EXPECT_FALSE(silent->Stop);
-  watched->Players[0]->AlphaBetaMove(*watched, move);
+  watched->Players[0]->AlphaBetaMove(*watched);
   EXPECT_EQ(view.Progress, SearchProgressUnits);
 }
 

@@ -31,8 +31,7 @@ std::vector<TMove> PlayAlone(const TThreadedGame& setup) {
   game.StartGame();  // both seats human: the test asks for each choice itself
   std::vector<TMove> lines;
   while (game.Players[game.Current]->HasMoves()) {
-    TMove move{0, 0, 0, 0};
-    game.Players[game.Current]->ChooseMove(game, move);
+    const TMove move = game.Players[game.Current]->ChooseMove(game).value_or(TMove{0, 0, 0, 0});
     lines.push_back(move);
     if (!game.MakeMove(move)) break;
   }

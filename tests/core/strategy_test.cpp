@@ -190,6 +190,48 @@ TEST_F(StrategyTest, TheBestScoreIsChosenAlsoWhenItIsNegative) {
   }
 }
 
+// The greedy strengths' rule written out plainly: rate every open line on its own by
+// GreedyScore, then draw one of the best from the given generator.
+TMove GreedyChoiceByRule(TGame& game, const TPlayer& player, TRandom generator) {
+  std::vector<TMove> best;
+  int32_t bestScore = 0;
+  for (const TMove& line : OpenLines(player.RemainingField, player.Id)) {
+    const int32_t score = player.GreedyScore(game, player.Level, line);
+    if (!best.empty() && score < bestScore) continue;
+    if (best.empty() || score > bestScore) best.clear();
+    bestScore = score;
+    best.push_back(line);
+  }
+  return best.empty() ? TMove{0, 0, 0, 0} : best[size_t(generator.Next(int32_t(best.size())))];
+}
+
+// Whole games between two greedy strengths, in both seats: every choice, made by players
+// that keep their ratings from choice to choice, is the plain rule's, also after the
+// game steps back in its history and goes on from there.
+TEST_F(StrategyTest, GreedyStrengthsChooseAsThePlainRuleThroughWholeGames) {
+  const TRaster rasters[] = {TRaster(16, 16), RandomRaster(rng, 15, 13, 0.8, true)};
+  const std::pair<int32_t, int32_t> pairings[] = {{1, 3}, {3, 1}, {2, 3}};
+  for (const TRaster& raster : rasters)
+    for (auto [first, second] : pairings) {
+      SCOPED_TRACE(testing::Message() << "strength " << first << " against " << second);
+      Start(raster);
+      game.Players[0]->Level = first;
+      game.Players[1]->Level = second;
+      bool steppedBack = false;
+      while (game.Players[game.Current]->HasMoves()) {
+        TPlayer& player = *game.Players[game.Current];
+        const TMove expected = GreedyChoiceByRule(game, player, game.Generator);
+        const TMove move = player.ChooseMove(game).value_or(TMove{0, 0, 0, 0});
+        ASSERT_EQ(move, expected) << "choice " << game.HistoryIndex + 1;
+        ASSERT_TRUE(game.MakeMove(move));
+        if (!steppedBack && game.HistoryIndex == 20) {
+          ASSERT_TRUE(game.RestoreState(12));
+          steppedBack = true;
+        }
+      }
+    }
+}
+
 // The ranking rule written out plainly: score every open line, keep a stable order by
 // descending score, take the first five.
 std::vector<TCandidate> RankedByRule(int32_t player) {
