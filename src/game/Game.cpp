@@ -1,5 +1,6 @@
 #include "game/Game.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -39,14 +40,15 @@ void TGame::StartGame() {
   NextTurn();
 }
 
-// Every move draws one of the lines open at the start, so a game stores at most that many
-// entries after the first, a look-ahead its levels above them, and a push makes room for
-// eight more. Reserving that once means the buffer never moves while the game runs, so no
-// move or choice pays for copying every snapshot so far. On Linux the reservation is only
-// address space until entries are written. Where the system refuses it (a strict
-// overcommit policy, a huge board), the buffer grows as it needs.
+// Every move draws one of the lines open at the start, and a drawn line is never open
+// again for either player. Both players start with the same open lines (their fields are
+// built from the same raster), so a game stores at most that many entries after the first, a look-ahead its levels
+// above them, and a push makes room for eight more. Reserving that once means the buffer never moves while the game
+// runs, so no move or choice pays for copying every snapshot so far. On Linux the reservation is only address space
+// until entries are written. Where the system refuses it (a strict overcommit policy, a huge board), the buffer grows
+// as it needs.
 void TGame::ReserveHistory() {
-  const size_t lines = size_t(Players[0]->RemainingMoves) + size_t(Players[1]->RemainingMoves);
+  const size_t lines = size_t(std::max(Players[0]->RemainingMoves, Players[1]->RemainingMoves));
   const size_t entries = lines + 1 + size_t(SearchLevels) + 8;
   try {
     History.reserve(entries * size_t(EntrySize));

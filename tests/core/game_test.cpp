@@ -2,6 +2,7 @@
 // complete positions behind undo, redo and the look-ahead.
 
 #include <cstring>
+#include <set>
 
 #include "engine_fixture.h"
 
@@ -391,6 +392,30 @@ TEST_F(GameTest, AHeldComputerTurnStartsOnContinue) {
 
 // A long game between computers runs as a loop of turns, not as a chain of calls that
 // grows with every move.
+// The room reserved at the start holds the whole game and the look-ahead's levels above
+// its last move, so the buffer never moves: no choice pays for copying the snapshots.
+TEST_F(GameTest, TheHistoryNeverMovesWhileComputersPlay) {
+  struct TBufferWatch : TRecordingView {
+    const TGame* Watched = nullptr;
+    std::set<const uint8_t*> Buffers;
+    void ShowProgress(int32_t max) override {
+      Buffers.insert(Watched->History.data());
+      TRecordingView::ShowProgress(max);
+    }
+    void ShowWinner(const std::string& text) override {
+      Buffers.insert(Watched->History.data());
+      TRecordingView::ShowWinner(text);
+    }
+  } watch;
+  watch.Watched = &game;
+  watch.LogProgressSteps = false;
+  game.SetView(&watch);
+  Start(TRaster(9, 9), ComputerSeat(5), ComputerSeat(4));
+  ASSERT_EQ(watch.Winners.size(), 1u);
+  EXPECT_GT(game.HistoryIndex, 10);
+  EXPECT_EQ(watch.Buffers.size(), 1u);
+}
+
 TEST_F(GameTest, TwoComputersFinishALargeBoard) {
   view.LogProgressSteps = false;
   Start(TRaster(50, 50), ComputerSeat(0), ComputerSeat(2));
