@@ -10,6 +10,8 @@
 #include "game/Game.h"
 #include "game/Globals.h"
 
+namespace vexa {
+
 namespace {
 
 // A game on an empty default board, with the players seated as given, installed as the
@@ -92,3 +94,5 @@ void BM_WholeGame(benchmark::State& state) {
 BENCHMARK(BM_WholeGame)->Args({3, 20})->ArgNames({"strength", "board"})->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace vexa

@@ -13,6 +13,8 @@
 #include "players/Player.h"
 #include "solver/Solver.h"
 
+namespace vexa {
+
 namespace {
 
 // A position made the way the game makes moves: the real field, then both players'
@@ -111,3 +113,5 @@ void BM_SolveFortyOpenLines(benchmark::State& state) {
 BENCHMARK(BM_SolveFortyOpenLines)->DenseRange(1, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+}  // namespace vexa

@@ -13,6 +13,8 @@
 
 #include "game/Game.h"
 
+namespace vexa {
+
 namespace {
 
 // A game on an empty default board between two players of one strength whose moves the
@@ -103,3 +105,5 @@ BENCHMARK(BM_WholeGameOf)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace vexa

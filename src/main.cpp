@@ -6,6 +6,8 @@
 #include "game/Globals.h"
 #include "ui/Main.h"
 
+namespace vexa {
+
 namespace {
 
 // %s is the folder of the installed example boards.
@@ -29,16 +31,18 @@ const char* const Help =
 
 }  // namespace
 
+}  // namespace vexa
+
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf(Help, VEXA_BOARDS_DIR, VEXA_BOARDS_DIR);
+      std::printf(vexa::Help, VEXA_BOARDS_DIR, VEXA_BOARDS_DIR);
       return 0;
     }
     if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("vexa %s\nBuild %s\n", VEXA_VERSION, BuildId);
+      std::printf("vexa %s\nBuild %s\n", VEXA_VERSION, vexa::BuildId);
       return 0;
     }
   }
-  return RunVexa(argc, argv);
+  return vexa::RunVexa(argc, argv);
 }

@@ -16,6 +16,8 @@
 #include "game/Game.h"
 #include "ui/Main.h"
 
+namespace vexa {
+
 namespace {
 
 constexpr int Human = -1;
@@ -149,6 +151,8 @@ void BM_RepaintLargestBoard(benchmark::State& state) {
 BENCHMARK(BM_RepaintLargestBoard)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace vexa
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

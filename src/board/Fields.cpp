@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+namespace vexa {
+
 namespace {
 
 // End points of a line: first (index 1) and second (index 2) entries of its block.
@@ -128,3 +130,5 @@ void TField::UpdatePossibleOwnersAround(const TMove& move) {
   for (int32_t y = y0; y <= y1; ++y)
     for (int32_t x = x0; x <= x1; ++x) Points[x + y * Width].PossibleOwner = PossibleOwnerOf(x, y);
 }
+
+}  // namespace vexa

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+namespace vexa {
+
 class TRaster;
 
 // Direction bits; a set of directions is their bitwise or.
@@ -106,3 +108,5 @@ private:
   bool LinePasses(const TMove& move, uint8_t flags) const;
   int32_t PossibleOwnerOf(int32_t x, int32_t y) const;
 };
+
+}  // namespace vexa

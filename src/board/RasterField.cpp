@@ -10,6 +10,8 @@
 
 #include "board/SafeFile.h"
 
+namespace vexa {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -239,3 +241,5 @@ void ListFieldFiles(std::vector<std::string>& list) {
     if (IsValidFieldName(name)) list.push_back(name);
   }
 }
+
+}  // namespace vexa

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace vexa {
+
 // The largest board, in cells on a side, for boards of a chosen size and board files
 // alike. Everything the program does grows with the board: a history entry holds three
 // grid-point fields (about 115 KB at 50 x 50, one entry per move) and every computer
@@ -101,3 +103,5 @@ bool IsValidFieldName(const std::string& name);
 // Replaces list with the names of the saved boards, in directory order; files whose
 // name is no board name are left out.
 void ListFieldFiles(std::vector<std::string>& list);
+
+}  // namespace vexa

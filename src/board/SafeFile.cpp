@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+namespace vexa {
+
 int OpenRegularFile(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
@@ -69,3 +71,5 @@ bool ReplaceFile(const std::string& target, const std::string& temp, const std::
   }
   return ok;
 }
+
+}  // namespace vexa

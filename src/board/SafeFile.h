@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace vexa {
+
 // Opens path for reading only when it is a regular file (a link to one counts). Opening
 // does not wait for a writer, so a named pipe is refused at once instead of hanging.
 // Returns the descriptor, or -1 with errno set; ENODEV stands for "no regular file" and
@@ -22,3 +24,5 @@ bool ReplaceFile(const std::string& target, const std::string& temp, const std::
 
 // Writes all bytes to the descriptor; false with errno set when one write fails.
 bool WriteAll(int fd, const char* data, size_t size);
+
+}  // namespace vexa

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace vexa {
+
 // Entry order: 0 the line, 1 and 2 the same direction on its end points, 3 to 5 the
 // other directions on its centre, 6 to 11 the other directions ending on its centre,
 // then the lines that share only an end point (and, for a diagonal, the four crossing
@@ -62,3 +64,5 @@ std::array<TGridXY, 2> LineEnds(const TMove& line) {
   return {TGridXY{line.X + block.Entries[1].DX, line.Y + block.Entries[1].DY},
           TGridXY{line.X + block.Entries[2].DX, line.Y + block.Entries[2].DY}};
 }
+
+}  // namespace vexa

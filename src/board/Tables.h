@@ -7,6 +7,8 @@
 
 #include "board/Fields.h"
 
+namespace vexa {
+
 struct TNeighbourEntry {
   int32_t DX;
   int32_t DY;
@@ -34,3 +36,5 @@ bool LinesConflict(const TMove& a, const TMove& b);
 
 // A line's two end points, the first and second as the table gives them.
 std::array<TGridXY, 2> LineEnds(const TMove& line);
+
+}  // namespace vexa

@@ -7,6 +7,8 @@
 
 #include "game/Globals.h"
 
+namespace vexa {
+
 namespace {
 
 std::unique_ptr<TPlayer> RemadePlayer(const std::unique_ptr<TPlayer>& old, int32_t id, const TRaster& raster) {
@@ -150,3 +152,5 @@ void TGame::TurnStep() {
   View().ShowWinner(Players[Current ^ 1]->Name + " hat gewonnen.");
   View().SetHintEnabled(false);
 }
+
+}  // namespace vexa

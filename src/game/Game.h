@@ -12,6 +12,8 @@
 #include "game/Globals.h"
 #include "players/Player.h"
 
+namespace vexa {
+
 class TGame {
 public:
   std::vector<uint8_t> History;  // entry k at byte k * EntrySize; only ever grows
@@ -69,3 +71,5 @@ private:
   TGame* PreviousGame;
   TGameView* PreviousView;
 };
+
+}  // namespace vexa

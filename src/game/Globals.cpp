@@ -4,6 +4,8 @@
 
 #include "game/Game.h"
 
+namespace vexa {
+
 TGame* Game = nullptr;
 TStopSearchEntry StopSearch;
 
@@ -88,3 +90,5 @@ int32_t TPlayer::TerritoryGain(const TMove& move) const { return TerritoryGain(*
 void TPlayer::TopCandidates(TCandidateList& list) const { TopCandidates(*Game->Players[Id ^ 1], list); }
 
 bool NextMove(TMove& move) { return NextMove(Game->Players[move.Player]->RemainingField, move); }
+
+}  // namespace vexa

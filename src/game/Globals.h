@@ -8,6 +8,8 @@
 #include <random>
 #include <string>
 
+namespace vexa {
+
 inline constexpr const char* BuildId = "2004-01-29-00-10";
 
 // The window as the engine sees it. Every operation does nothing by default, so the
@@ -66,3 +68,5 @@ int32_t Random(int32_t n);
 void Randomize();
 // Seeds it explicitly, for reproducible games.
 void RandSeed(uint64_t seed);
+
+}  // namespace vexa

@@ -5,6 +5,8 @@
 #include "board/Tables.h"
 #include "players/Player.h"
 
+namespace vexa {
+
 void TCandidateIndex::Build(const TPlayer& player0, const TPlayer& player1) {
   const TField& field = player0.RemainingField;
   Width = field.Width;
@@ -150,3 +152,5 @@ void TCandidateIndex::TopCandidates(int32_t player, TCandidateList& list) const 
     }
   }
 }
+
+}  // namespace vexa

@@ -10,6 +10,8 @@
 
 #include "board/Fields.h"
 
+namespace vexa {
+
 class TPlayer;
 struct TCandidateList;
 
@@ -67,3 +69,5 @@ private:
   // Adds delta to the scores of the opponent's lines in the block of the player's line.
   void ChangeBlockScores(int32_t player, int32_t x, int32_t y, int32_t direction, int32_t delta);
 };
+
+}  // namespace vexa

@@ -8,6 +8,8 @@
 #include "board/Tables.h"
 #include "game/Game.h"
 
+namespace vexa {
+
 namespace {
 
 // A line touches or crosses at most the 36 lines of a diagonal's block.
@@ -278,3 +280,5 @@ std::optional<TMove> TPlayer::AlphaBetaMove(TGame& game) {
   if (!result.Found) return std::nullopt;
   return result.Line;
 }
+
+}  // namespace vexa

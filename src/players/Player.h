@@ -12,6 +12,8 @@
 #include "players/StrikeCounts.h"
 #include "players/TerritoryRater.h"
 
+namespace vexa {
+
 class TGame;
 class TRaster;
 
@@ -114,3 +116,5 @@ private:
 bool NextMove(const TField& remaining, TMove& move);
 // The same in the remaining field of player move.Player of the installed Game.
 bool NextMove(TMove& move);
+
+}  // namespace vexa

@@ -5,6 +5,8 @@
 #include "game/Game.h"
 #include "players/Player.h"
 
+namespace vexa {
+
 namespace {
 
 // Progress share of a search node at ply d is Power5[SearchDepth - d].
@@ -300,3 +302,5 @@ int32_t MinValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32
 int32_t MaxValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha, int32_t beta) {
   return SearchFromHere<true, true>(*Game, rootOpponent, move, depth, alpha, beta);
 }
+
+}  // namespace vexa

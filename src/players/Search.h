@@ -9,6 +9,8 @@
 #include "board/Fields.h"
 #include "players/CandidateIndex.h"
 
+namespace vexa {
+
 class TGame;
 class TGameView;
 class TPlayer;
@@ -74,3 +76,5 @@ int32_t MinValue(int32_t rootOpponent, const TMove& move, int32_t depth);
 int32_t MaxValue(int32_t rootOpponent, const TMove& move, int32_t depth);
 int32_t MinValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha, int32_t beta);
 int32_t MaxValueAB(int32_t rootOpponent, const TMove& move, int32_t depth, int32_t alpha, int32_t beta);
+
+}  // namespace vexa

@@ -5,6 +5,8 @@
 
 #include "players/Player.h"
 
+namespace vexa {
+
 namespace {
 
 // The lines of a block have their centres within this many steps of the line's centre.
@@ -46,3 +48,5 @@ int32_t TStrikeCounts::Count(const TPlayer& opponent, const TMove& line) {
   }
   return Counts[i];
 }
+
+}  // namespace vexa

@@ -10,6 +10,8 @@
 
 #include "board/Fields.h"
 
+namespace vexa {
+
 class TPlayer;
 
 class TStrikeCounts {
@@ -30,3 +32,5 @@ private:
 
   void Forget(int32_t x, int32_t y);
 };
+
+}  // namespace vexa

@@ -6,6 +6,8 @@
 #include "board/Tables.h"
 #include "players/Player.h"
 
+namespace vexa {
+
 namespace {
 
 // The 7 x 7 block of points around a line that its rating counts.
@@ -171,3 +173,5 @@ int32_t TTerritoryRater::Rate(const TField& field, const TMove& line) const {
     }
   return gain;
 }
+
+}  // namespace vexa

@@ -15,6 +15,8 @@
 
 #include "board/Fields.h"
 
+namespace vexa {
+
 class TPlayer;
 
 class TTerritoryRater {
@@ -71,3 +73,5 @@ private:
   int32_t IndexOf(int32_t x, int32_t y, int32_t direction) const;
   bool Accepted(int32_t player, int32_t x, int32_t y, int32_t direction) const;
 };
+
+}  // namespace vexa

@@ -7,6 +7,8 @@
 
 #include "board/Tables.h"
 
+namespace vexa {
+
 namespace {
 
 int Sign(int value) { return (value > 0) - (value < 0); }
@@ -165,3 +167,5 @@ void TFieldRenderer::DrawDots(const TField& field, QPainter& painter) const {
     }
   }
 }
+
+}  // namespace vexa

@@ -12,6 +12,8 @@
 
 class QPainter;
 
+namespace vexa {
+
 // The colour table, indexed -1 to 4: free point, player 0, player 1, nobody,
 // selection fill, selection outline.
 struct TColorTable {
@@ -58,3 +60,5 @@ private:
   // Pixel position of grid point (j, i): the corner shared by its four cells.
   int32_t GridPixel(int32_t index) const { return (index + 1) * CellSize; }
 };
+
+}  // namespace vexa

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdint>
 
+namespace vexa {
+
 // Lines one solve can number: four 64-bit words. The empty default board of 8 x 8
 // squares has 224 lines; a position with more open lines is beyond exact solving anyway.
 constexpr int32_t LineSetWords = 4;
@@ -88,3 +90,5 @@ inline void ForEachLine(const TLineSet& set, Visit visit) {
     }
   }
 }
+
+}  // namespace vexa

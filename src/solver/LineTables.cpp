@@ -5,6 +5,8 @@
 #include "board/RasterField.h"
 #include "players/Player.h"
 
+namespace vexa {
+
 // Why fixed tables are enough. RegisterMove strikes lines from a list that depends only
 // on the move and on whether the move is the player's own (its own line and the two it
 // overlaps, or every line touching or crossing it), each through PlaceLine with
@@ -149,3 +151,5 @@ void TLineTables::FindRows() {
   for (size_t i = 0; i < placed.size(); ++i)
     if (!placed[i]) RowsFound = false;
 }
+
+}  // namespace vexa

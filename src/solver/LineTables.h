@@ -10,6 +10,8 @@
 #include "board/Fields.h"
 #include "solver/LineSet.h"
 
+namespace vexa {
+
 class TRaster;
 
 // More lines are open than a TLineSet can number.
@@ -67,3 +69,5 @@ private:
   void FindRows();
   TLineSet Struck(const TField& before, const TField& after) const;
 };
+
+}  // namespace vexa

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vexa {
+
 // Why one-player regions may be taken out. Call a region a set of live lines closed under
 // "linked" (Linked is symmetric). A move strikes only lines linked to it, so a move
 // outside a region strikes nothing inside, and a move inside strikes nothing outside. In a
@@ -100,3 +102,5 @@ void SplitOffOnePlayerRegions(TLineSet& mover, TLineSet& other, int32_t& spare, 
     other -= otherOnly;
   }
 }
+
+}  // namespace vexa

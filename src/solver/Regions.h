@@ -7,6 +7,8 @@
 #include "solver/LineSet.h"
 #include "solver/LineTables.h"
 
+namespace vexa {
+
 // The lines of live linked to seeds through chains of linked lines (seeds included when
 // live). Lines of live outside it can neither strike nor be struck by anything inside.
 TLineSet RegionOf(const TLineSet& seeds, const TLineSet& live, const TLineTables& tables);
@@ -18,3 +20,5 @@ int32_t MostMoves(TLineSet lines, const TLineTables& tables);
 // Takes the regions where only one player has open lines out of the position and adds
 // their worth to spare, which counts the mover's spare moves less the other's.
 void SplitOffOnePlayerRegions(TLineSet& mover, TLineSet& other, int32_t& spare, const TLineTables& tables);
+
+}  // namespace vexa

@@ -4,6 +4,8 @@
 
 #include "solver/Regions.h"
 
+namespace vexa {
+
 namespace {
 
 // Between two looks at the stop rule.
@@ -164,3 +166,5 @@ TProof TSearch::ProveByMoves(const TSolvePosition& position, int32_t ply) {
   }
   return TProof::Loss;
 }
+
+}  // namespace vexa

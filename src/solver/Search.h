@@ -8,6 +8,8 @@
 #include "solver/Symmetries.h"
 #include "solver/TranspositionTable.h"
 
+namespace vexa {
+
 // The mover's lines, best rated first, the way the computer players rate a line: by how
 // many of the opponent's open lines it strikes; equal ratings keep the game's
 // enumeration order. Returns their number.
@@ -59,3 +61,5 @@ private:
   TSolvePosition AfterLine(const TSolvePosition& position, int32_t line) const;
   bool ShouldStop();
 };
+
+}  // namespace vexa

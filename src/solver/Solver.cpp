@@ -16,6 +16,8 @@
 #include "solver/Symmetries.h"
 #include "solver/TranspositionTable.h"
 
+namespace vexa {
+
 // How the threads share a solve. The first lines of the player to move are put in the
 // search's order, and every thread proves the positions after them in that order, one
 // after the other, all through the one transposition table; in the position after a
@@ -203,3 +205,5 @@ TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TP
   report.Seconds = SecondsSince(start);
   return report;
 }
+
+}  // namespace vexa

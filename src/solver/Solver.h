@@ -9,6 +9,8 @@
 
 #include "board/Fields.h"
 
+namespace vexa {
+
 class TRaster;
 class TPlayer;
 
@@ -53,3 +55,5 @@ struct TSolveReport {
 // TTooManyLines (LineTables.h) when the position has too many open lines to number.
 TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TPlayer& other,
                            const TSolveOptions& options);
+
+}  // namespace vexa

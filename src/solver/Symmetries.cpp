@@ -6,6 +6,8 @@
 
 #include "board/Tables.h"
 
+namespace vexa {
+
 // Which maps are used. The candidates are the eight turns and mirror images of the
 // smallest rectangle holding every point of the solve's lines (the four that swap rows
 // and columns only when it is square). A candidate is kept only when it takes every line
@@ -155,3 +157,5 @@ TSolvePosition TSymmetries::Canonical(const TSolvePosition& position, uint64_t& 
   if (best == 0) return position;
   return TSolvePosition{MapSet(int32_t(best), position.Mover), MapSet(int32_t(best), position.Other), position.Spare};
 }
+
+}  // namespace vexa

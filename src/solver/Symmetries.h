@@ -8,6 +8,8 @@
 #include "solver/LineSet.h"
 #include "solver/LineTables.h"
 
+namespace vexa {
+
 // A position as the search sees it: the open lines of the player to move and of the
 // other player, and spare = the mover's spare moves less the other's (see Regions).
 struct TSolvePosition {
@@ -39,3 +41,5 @@ private:
   void MakeKeys();
   TLineSet MapSet(int32_t s, const TLineSet& set) const;
 };
+
+}  // namespace vexa

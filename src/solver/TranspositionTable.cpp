@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vexa {
+
 namespace {
 
 bool SamePosition(const TSolvePosition& a, const TSolvePosition& b) {
@@ -44,3 +46,5 @@ void TTranspositionTable::Store(const TSolvePosition& position, uint64_t hash, b
   target->Work = workKept;
   target->State = moverWins ? 1 : 2;
 }
+
+}  // namespace vexa

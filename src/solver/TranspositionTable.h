@@ -12,6 +12,8 @@
 
 #include "solver/Symmetries.h"
 
+namespace vexa {
+
 class TTranspositionTable {
 public:
   // Uses about this many bytes (at least one bucket).
@@ -44,3 +46,5 @@ private:
   size_t BucketOf(uint64_t hash) const { return size_t(hash) & BucketMask; }
   std::mutex& LockOf(size_t bucket) const { return Locks[bucket % LockCount]; }
 };
+
+}  // namespace vexa

@@ -11,6 +11,8 @@
 #include "game/Globals.h"
 #include "ui/DialogLook.h"
 
+namespace vexa {
+
 // The version of the build, handed in by the build system as the project's version.
 #ifdef VEXA_VERSION
 static const char* const ProgramVersion = VEXA_VERSION;
@@ -145,3 +147,5 @@ void TAboutForm::AuthorMouseLeave(QLabel* author) { author->setPalette(QPalette(
 void TAboutForm::AuthorClick(TMailLabel* author) { QDesktopServices::openUrl(MailUrl(author->Address())); }
 
 void TAboutForm::Button1Click() { accept(); }
+
+}  // namespace vexa

@@ -8,6 +8,8 @@
 
 class QPushButton;
 
+namespace vexa {
+
 // An author's name that reports the mouse coming, going and clicking; it knows the
 // author's mail address.
 class TMailLabel : public QLabel {
@@ -73,3 +75,5 @@ private:
   QLabel* NewLabel(const QString& text, int left, int top);
   TMailLabel* NewAuthor(const QString& name, const QString& address, int top);
 };
+
+}  // namespace vexa

@@ -16,6 +16,8 @@
 #include <Qt>
 #include <algorithm>
 
+namespace vexa {
+
 inline QFont WindowFont() {
   QFont font;
   font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
@@ -73,3 +75,5 @@ inline int FixSizeWidening(QWidget* window, int width, int height, int margin) {
   window->setFixedSize(needed, height);
   return needed - width;
 }
+
+}  // namespace vexa

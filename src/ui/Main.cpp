@@ -37,6 +37,8 @@
 #include "ui/Rules.h"
 #include "ui/ToolImages.h"
 
+namespace vexa {
+
 namespace {
 
 const char* const DesignHelpText = "Feld erstellen = linke Maustaste; Feld entfernen = rechte Maustaste";
@@ -819,3 +821,5 @@ int RunVexa(int argc, char** argv) {
   windows.MainForm->show();
   return application.exec();
 }
+
+}  // namespace vexa

@@ -19,6 +19,9 @@ class QActionGroup;
 class QMenu;
 class QToolBar;
 class QScrollArea;
+
+namespace vexa {
+
 class TNewGameForm;
 class TRasterSaveForm;
 class TProgressForm;
@@ -245,3 +248,5 @@ void CreateVexaWindows(TVexaWindows& windows, const QStringList& arguments);
 
 // Start-up: application title, the six windows, the message loop.
 int RunVexa(int argc, char** argv);
+
+}  // namespace vexa

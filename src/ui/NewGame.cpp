@@ -22,6 +22,8 @@
 #include "board/RasterField.h"
 #include "ui/DialogLook.h"
 
+namespace vexa {
+
 // ---------------------------------------------------------------------------------------
 // TColorPanel
 
@@ -328,3 +330,5 @@ QString FieldLoadMessage(const QString& name, const TFieldLoad& load) {
   if (load.Fault == TFieldFault::NoName) return QStringLiteral("Es ist kein Spielfeld gewählt.");
   return QStringLiteral("Spielfeld „%1“ kann nicht geladen werden: %2.").arg(name, FieldFaultText(load));
 }
+
+}  // namespace vexa

@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QFrame>
 
-struct TFieldLoad;
 class QColorDialog;
 class QComboBox;
 class QGroupBox;
@@ -19,6 +18,10 @@ class QRadioButton;
 class QShowEvent;
 class QSlider;
 class QSpinBox;
+
+namespace vexa {
+
+struct TFieldLoad;
 
 // A colour swatch: a lowered panel filled with one colour that reports clicks. It takes
 // the keyboard focus by tab, and the space bar then counts as a click.
@@ -118,3 +121,5 @@ private:
 // The error box text for a saved board that could not be loaded: the board's name and
 // why, e.g. "Spielfeld „Turm“ kann nicht geladen werden: die Datei ist leer."
 QString FieldLoadMessage(const QString& name, const TFieldLoad& load);
+
+}  // namespace vexa

@@ -7,6 +7,8 @@
 
 #include "ui/DialogLook.h"
 
+namespace vexa {
+
 TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent, ToolWindowWithoutButtons | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("ProgressForm"));
   setWindowTitle(QStringLiteral("Berechne Züge..."));
@@ -57,3 +59,5 @@ void TProgressForm::FormShow() {
 int TProgressForm::CentredStart(int mainStart, int mainExtent, int ownExtent) {
   return mainStart + (mainExtent - ownExtent) / 2;
 }
+
+}  // namespace vexa

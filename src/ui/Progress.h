@@ -7,6 +7,8 @@
 class QProgressBar;
 class QShowEvent;
 
+namespace vexa {
+
 class TProgressForm : public QWidget {
   Q_OBJECT
 public:
@@ -36,3 +38,5 @@ protected:
 private:
   QWidget* MainWindow = nullptr;
 };
+
+}  // namespace vexa

@@ -13,6 +13,8 @@
 #include "board/RasterField.h"
 #include "ui/DialogLook.h"
 
+namespace vexa {
+
 TRasterSaveForm::TRasterSaveForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
@@ -68,3 +70,5 @@ void TRasterSaveForm::FormShow() {
   CSaveName->setFocus();
   CSaveName->lineEdit()->selectAll();
 }
+
+}  // namespace vexa

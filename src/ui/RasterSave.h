@@ -9,6 +9,8 @@ class QLabel;
 class QPushButton;
 class QShowEvent;
 
+namespace vexa {
+
 class TRasterSaveForm : public QDialog {
   Q_OBJECT
 public:
@@ -24,3 +26,5 @@ public:
 protected:
   void showEvent(QShowEvent* event) override;
 };
+
+}  // namespace vexa

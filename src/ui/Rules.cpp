@@ -5,6 +5,8 @@
 
 #include "ui/DialogLook.h"
 
+namespace vexa {
+
 TRuleForm::TRuleForm(QWidget* parent) : QDialog(parent, ToolWindowWithoutButtons) {
   setObjectName(QStringLiteral("RuleForm"));
   setWindowTitle(QStringLiteral("Spielanleitung"));
@@ -52,3 +54,5 @@ QLabel* TRuleForm::NewLine(const QString& text, int top) {
 }
 
 void TRuleForm::Button1Click() { accept(); }
+
+}  // namespace vexa

@@ -6,6 +6,8 @@
 class QLabel;
 class QPushButton;
 
+namespace vexa {
+
 class TRuleForm : public QDialog {
   Q_OBJECT
 public:
@@ -37,3 +39,5 @@ private:
   QLabel* NewHeading(const QString& text, int top);
   QLabel* NewLine(const QString& text, int top);
 };
+
+}  // namespace vexa

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+namespace vexa {
+
 namespace {
 
 using DrawFn = void (*)(QPainter&);
@@ -113,3 +115,5 @@ QVector<QIcon> MakeToolImages() {
   return {Picture(DrawNewGame),   Picture(DrawPlay), Picture(DrawUndo),  Picture(DrawRedo),
           Picture(DrawSaveBoard), Picture(DrawStop), Picture(DrawPause), Picture(DrawContinue)};
 }
+
+}  // namespace vexa

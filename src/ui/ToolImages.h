@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QVector>
 
+namespace vexa {
+
 enum TToolImage {
   imgNewGame = 0,
   imgPlay = 1,
@@ -17,3 +19,5 @@ enum TToolImage {
 
 // Indices 0 to 7 as above.
 QVector<QIcon> MakeToolImages();
+
+}  // namespace vexa

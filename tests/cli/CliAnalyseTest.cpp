@@ -6,6 +6,8 @@
 
 #include "CliRunner.h"
 
+namespace vexa {
+
 namespace {
 
 // The number after "key": at its n-th appearance (0 first), or -1.
@@ -81,3 +83,5 @@ TEST(CliAnalyse, PlayerWithoutLinesGetsNoLine) {
   EXPECT_NE(run.Out.find("\"top_candidates\": [],"), std::string::npos);
   EXPECT_NE(run.Out.find("\"line\": null, \"value\": null, \"nodes\": 0, \"progress_units\": 0"), std::string::npos);
 }
+
+}  // namespace vexa

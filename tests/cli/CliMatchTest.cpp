@@ -16,6 +16,8 @@
 
 extern char** environ;
 
+namespace vexa {
+
 namespace {
 
 // The tool, or a program that runs it, started in a process group of its own with its
@@ -222,3 +224,5 @@ TEST(CliMatch, TextReport) {
   EXPECT_TRUE(
       std::regex_search(run.Out, std::regex("Moves of player 1: [0-9]+, mean [0-9.]+ ms, longest [0-9.]+ ms\n$")));
 }
+
+}  // namespace vexa

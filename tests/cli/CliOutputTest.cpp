@@ -12,6 +12,8 @@
 
 #include "CliRunner.h"
 
+namespace vexa {
+
 namespace {
 
 #ifdef VEXA_CLI_WITH_RENDER
@@ -74,3 +76,5 @@ TEST(CliOutput, RenderThatCannotFinishKeepsTheOldPicture) {
 }
 
 #endif
+
+}  // namespace vexa

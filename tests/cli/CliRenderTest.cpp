@@ -9,6 +9,8 @@
 
 #include "CliRunner.h"
 
+namespace vexa {
+
 namespace {
 
 // The centre pixel of grid point (j, i) at the cell size.
@@ -44,3 +46,5 @@ TEST(CliRender, PossibleOwnerColoursFreePoints) {
 }
 
 #endif
+
+}  // namespace vexa

@@ -12,6 +12,8 @@
 
 extern char** environ;
 
+namespace vexa {
+
 namespace {
 
 constexpr auto RunLimit = std::chrono::seconds(60);
@@ -98,3 +100,5 @@ bool KeysInOrder(const std::string& text, const std::vector<std::string>& keys) 
   }
   return true;
 }
+
+}  // namespace vexa

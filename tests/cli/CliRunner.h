@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace vexa {
+
 struct TCliRun {
   int ExitCode = -1;  // -1 when the tool did not exit normally or was stopped
   std::string Out;
@@ -27,3 +29,5 @@ std::string WriteTestFile(const std::string& name, const std::string& bytes);
 
 // Whether each key appears as "key": in text, in the order given.
 bool KeysInOrder(const std::string& text, const std::vector<std::string>& keys);
+
+}  // namespace vexa

@@ -9,6 +9,8 @@
 
 #include "CliRunner.h"
 
+namespace vexa {
+
 namespace {
 
 size_t Occurrences(const std::string& text, const std::string& part) {
@@ -210,3 +212,5 @@ TEST(CliErrors, HelpOnTheToolAndEveryCommand) {
     EXPECT_EQ(run.Err, "");
   }
 }
+
+}  // namespace vexa

@@ -4,6 +4,8 @@
 
 #include "CliRunner.h"
 
+namespace vexa {
+
 TEST(CliSolve, AnswersForThePlayerToMove) {
   struct TCase {
     std::vector<std::string> Args;
@@ -64,3 +66,5 @@ TEST(CliSolve, BadInputIsRefusedWithAReason) {
     EXPECT_NE(run.Err.find("vexa-cli: "), std::string::npos) << args.back();
   }
 }
+
+}  // namespace vexa

@@ -6,6 +6,8 @@
 
 #include "Json.h"
 
+namespace vexa {
+
 TEST(Json, KeepsMemberOrderAndWritesSmallContainersOnOneLine) {
   TJson json = TJson::Object()
                    .Set("zeta", 1)
@@ -64,3 +66,5 @@ TEST(Json, StreamWritesTheLayoutOfDump) {
   json.End();
   EXPECT_EQ(out.str(), whole.Dump());
 }
+
+}  // namespace vexa

@@ -6,6 +6,8 @@
 
 #include "MatchStats.h"
 
+namespace vexa {
+
 TEST(WilsonInterval, MatchesKnownValues) {
   // Reference values of the Wilson score interval at z = 1.96.
   struct TCase {
@@ -55,3 +57,5 @@ TEST(GameSeed, GivesEveryGameAndMatchItsOwnSeed) {
   EXPECT_EQ(seeds.size(), 400u);
   EXPECT_EQ(GameSeed(1, 5), GameSeed(1, 5));
 }
+
+}  // namespace vexa

@@ -11,6 +11,8 @@
 #include "MatchGame.h"
 #include "MatchWorkers.h"
 
+namespace vexa {
+
 namespace {
 
 TGameResult ResultOf(int32_t index) {
@@ -74,3 +76,5 @@ TEST(MatchWorkersThreads, AFailingGameEndsTheMatchAtOnceAndNamesTheGame) {
 }
 
 }  // namespace
+
+}  // namespace vexa

@@ -6,6 +6,8 @@
 #include "CliRunner.h"
 #include "Position.h"
 
+namespace vexa {
+
 namespace {
 
 const std::vector<TOptionRule> Options{{"--moves", "", true}, {"--json", "", false}, {"--output", "-o", true}};
@@ -103,3 +105,5 @@ TEST(LoadBoard, RejectsWhatTheLoaderWouldTurnIntoAnEmptyBoard) {
   EXPECT_THROW(LoadBoard("cli_no_such_file.txt"), TCliError);
   EXPECT_THROW(LoadBoard("."), TCliError);
 }
+
+}  // namespace vexa

@@ -9,6 +9,8 @@
 #include "game/Game.h"
 #include "players/Search.h"
 
+namespace vexa {
+
 namespace {
 
 // The plain minimax tree: every node plays its line; below ply 5 the side to move next
@@ -92,3 +94,5 @@ INSTANTIATE_TEST_SUITE_P(Positions, SearchNodesTest,
                                            TPosition{"MidGame", "6x6", "2,2,r 0,1,v 3,3,h 1,0,h"},
                                            TPosition{"WideBoard", "7x5", "1,1,f 4,2,h 2,1,v 4,1,h"}),
                          [](const ::testing::TestParamInfo<TPosition>& test) { return std::string(test.param.Name); });
+
+}  // namespace vexa

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace vexa {
+
 namespace {
 
 using namespace line_steps;
@@ -484,3 +486,5 @@ TEST(LineBetween, TurnsTwoClickedPointsIntoALineOrNothing) {
 }
 
 }  // namespace
+
+}  // namespace vexa

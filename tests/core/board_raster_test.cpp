@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace vexa {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -338,3 +340,5 @@ TEST_F(ScratchFolder, SaveFailingWhileWritingKeepsTheOldBoard) {
   EXPECT_EQ(ReadBytes("Fields/x.VEXA"), old);
   EXPECT_EQ(FolderContents("Fields"), (std::vector<std::string>{"x.VEXA"}));
 }
+
+}  // namespace vexa

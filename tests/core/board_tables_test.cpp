@@ -14,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+namespace vexa {
+
 namespace {
 
 using namespace line_steps;
@@ -250,3 +252,5 @@ TEST(OffsetMoveTest, ShiftsByEntryTakesItsDirectionKeepsPlayer) {
   OffsetMove(same, LineNeighbours[dirRising].Entries[12], same);
   EXPECT_EQ(same, (TMove{2, 4, dirFalling, 1}));
 }
+
+}  // namespace vexa

@@ -4,6 +4,8 @@
 
 #include "engine_fixture.h"
 
+namespace vexa {
+
 namespace {
 
 class CandidateIndexTest : public EngineTest {
@@ -46,3 +48,5 @@ TEST_F(CandidateIndexTest, KeptScoresFollowTheGameLikeFreshOnes) {
 }
 
 }  // namespace
+
+}  // namespace vexa

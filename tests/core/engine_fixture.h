@@ -16,6 +16,8 @@
 #include "game/Globals.h"
 #include "players/Player.h"
 
+namespace vexa {
+
 // Every call the engine makes, in order, as short texts ("Refresh", "Step 25",
 // "Winner Spieler 2 hat gewonnen.", ...), plus the running totals tests ask about.
 class TRecordingView : public TGameView {
@@ -203,3 +205,5 @@ inline TRaster RasterFromRows(const std::vector<std::string>& rows) {
 inline std::ostream& operator<<(std::ostream& out, const TMove& m) {
   return out << "(" << m.X << ", " << m.Y << ", dir " << m.Direction << ", player " << m.Player << ")";
 }
+
+}  // namespace vexa

@@ -6,6 +6,8 @@
 
 #include "engine_fixture.h"
 
+namespace vexa {
+
 namespace {
 
 // A game between two computers of the given strength on a fresh 8 x 8 board, not yet
@@ -86,3 +88,5 @@ TEST(GameState, AScopeGivesBackTheInstalledGameAndViewAlsoOnAnException) {
 }
 
 }  // namespace
+
+}  // namespace vexa

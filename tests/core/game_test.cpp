@@ -6,6 +6,8 @@
 
 #include "engine_fixture.h"
 
+namespace vexa {
+
 namespace {
 
 class GameTest : public EngineTest {
@@ -427,3 +429,5 @@ TEST_F(GameTest, TwoComputersFinishALargeBoard) {
 }
 
 }  // namespace
+
+}  // namespace vexa

@@ -6,6 +6,8 @@
 
 #include "board/Fields.h"
 
+namespace vexa {
+
 namespace line_steps {
 
 inline constexpr int32_t Directions[4] = {dirHorizontal, dirVertical, dirRising, dirFalling};
@@ -24,3 +26,5 @@ inline TStep StepOf(int32_t direction) {
 }
 
 }  // namespace line_steps
+
+}  // namespace vexa

@@ -7,6 +7,8 @@
 #include "board/Tables.h"
 #include "engine_fixture.h"
 
+namespace vexa {
+
 namespace {
 
 int32_t OpenCountOf(const TField& remaining, int32_t direction) {
@@ -201,3 +203,5 @@ TEST(PlayerTest, TestModeCountsWhatApplyStrikesAndChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace vexa

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace vexa {
+
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
@@ -158,3 +160,5 @@ TEST_F(LoaderFolder, LeftoversOfEndedSavesGoButALiveSaveStays) {
   EXPECT_FALSE(fs::exists(ended));
   EXPECT_TRUE(fs::exists(live));
 }
+
+}  // namespace vexa

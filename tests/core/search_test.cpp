@@ -7,6 +7,8 @@
 
 #include "engine_fixture.h"
 
+namespace vexa {
+
 namespace {
 
 // The look-ahead exactly as the rules of the game describe it, one step after the
@@ -478,3 +480,5 @@ INSTANTIATE_TEST_SUITE_P(AllStrengths, StrengthPairing, testing::Combine(testing
                          });
 
 }  // namespace
+
+}  // namespace vexa

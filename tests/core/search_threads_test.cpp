@@ -7,6 +7,8 @@
 
 #include "engine_fixture.h"
 
+namespace vexa {
+
 namespace {
 
 struct TThreadedGame {
@@ -64,3 +66,5 @@ TEST(SearchThreads, GamesOnThreadsMoveExactlyAsAlone) {
 }
 
 }  // namespace
+
+}  // namespace vexa

@@ -7,6 +7,8 @@
 
 #include "engine_fixture.h"
 
+namespace vexa {
+
 namespace {
 
 std::vector<TMove> WalkOpenLines(int32_t player) {
@@ -309,3 +311,5 @@ TEST(CandidateListTest, InsertionKeepsTheBestFiveInOrder) {
 }
 
 }  // namespace
+
+}  // namespace vexa

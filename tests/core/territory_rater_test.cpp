@@ -7,6 +7,8 @@
 #include "engine_fixture.h"
 #include "players/TerritoryRater.h"
 
+namespace vexa {
+
 namespace {
 
 class TerritoryRaterTest : public EngineTest, public testing::WithParamInterface<int32_t> {
@@ -81,3 +83,5 @@ TEST_P(TerritoryRaterTest, FollowsTheGameOntoAnotherBoard) {
 INSTANTIATE_TEST_SUITE_P(Boards, TerritoryRaterTest, testing::Range(0, 3));
 
 }  // namespace
+
+}  // namespace vexa

@@ -10,6 +10,8 @@
 #include "board/RasterField.h"
 #include "render/Render.h"
 
+namespace vexa {
+
 // Paints the board onto a fresh image the size of the picture. The image starts in a
 // colour the renderer never uses, so a pixel it fails to cover shows up.
 inline QImage PaintBoard(TFieldRenderer& renderer, const TField* field, const TRaster& raster) {
@@ -40,3 +42,5 @@ inline QRect BoundsOf(const QImage& image, const QColor& color, const QRect& are
 inline void ClearPoints(TField& field) {
   for (TGridPoint& point : field.Points) point = TGridPoint{-2, 2, 0, 0};
 }
+
+}  // namespace vexa

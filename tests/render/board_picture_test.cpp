@@ -3,6 +3,8 @@
 
 #include "RenderTestSupport.h"
 
+namespace vexa {
+
 namespace {
 
 // What the bare board shows on pixel (px, py), worked out pixel by pixel rather than
@@ -193,3 +195,5 @@ TEST(RendererDraw, DrawsTheSamePixelsOnASmoothingPainter) {
 }
 
 }  // namespace
+
+}  // namespace vexa

@@ -6,6 +6,8 @@
 
 #include "RenderTestSupport.h"
 
+namespace vexa {
+
 namespace {
 
 // Paints onto a surface of the given ratio, as the window does on a scaled screen, and
@@ -74,3 +76,5 @@ TEST(DeviceRatio, LinesAndDotsAreDrawnWithDevicePixels) {
 }
 
 }  // namespace
+
+}  // namespace vexa

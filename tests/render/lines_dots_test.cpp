@@ -5,6 +5,8 @@
 
 #include "RenderTestSupport.h"
 
+namespace vexa {
+
 namespace {
 
 // A 7 x 7 board whose only grid point is (2, 2), so that one line of full length and its
@@ -301,3 +303,5 @@ TEST(ExamplePictures, WrittenOnRequest) {
 }
 
 }  // namespace
+
+}  // namespace vexa

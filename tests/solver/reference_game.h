@@ -14,6 +14,8 @@
 #include "board/RasterField.h"
 #include "players/Player.h"
 
+namespace vexa {
+
 // A raster from rows of '#' (square) and '.' (none).
 inline TRaster RasterFromRows(const std::vector<std::string>& rows) {
   TRaster raster(int32_t(rows[0].size()), int32_t(rows.size()));
@@ -96,3 +98,5 @@ inline std::vector<TMove> WinningLinesByExhaustion(const TReferenceGame& game) {
   }
   return winning;
 }
+
+}  // namespace vexa

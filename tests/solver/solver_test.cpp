@@ -10,6 +10,8 @@
 #include "solver/Solver.h"
 #include "solver/Symmetries.h"
 
+namespace vexa {
+
 namespace {
 
 // A game from a board and lines played in turn, player 0 first.
@@ -259,3 +261,5 @@ TEST(SolverLimits, TimeRunningOutGivesUnknownNeverAGuess) {
   EXPECT_LT(report.FirstLinesLosing + report.FirstLinesWinning, report.FirstLines);
   EXPECT_LT(report.Seconds, 5.0);
 }
+
+}  // namespace vexa

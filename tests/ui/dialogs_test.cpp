@@ -29,6 +29,8 @@
 #include "ui/RasterSave.h"
 #include "ui/Rules.h"
 
+namespace vexa {
+
 namespace {
 
 // Board files live in ./Fields, so every test works in a folder of its own.
@@ -672,5 +674,7 @@ TEST(AboutForm, ButtonCloses) {
 }
 
 }  // namespace
+
+}  // namespace vexa
 
 #include "dialogs_test.moc"

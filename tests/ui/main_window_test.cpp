@@ -30,6 +30,8 @@
 #include "ui/RasterSave.h"
 #include "ui/Rules.h"
 
+namespace vexa {
+
 namespace {
 
 // Answers modal windows as they appear: each handler takes the next one.
@@ -711,3 +713,5 @@ TEST(ApplicationTest, ReportsAnErrorThatEscapesAHandlerAndGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace vexa

@@ -39,6 +39,8 @@
 #include "ui/RasterSave.h"
 #include "ui/Rules.h"
 
+namespace vexa {
+
 namespace {
 
 const QString SaveError = QStringLiteral("Konnte Spielfeld nicht speichern!");
@@ -632,3 +634,5 @@ TEST_F(MonkeyTest, RandomUserActionsKeepWindowAndGameConsistent) {
 }
 
 }  // namespace
+
+}  // namespace vexa

@@ -25,6 +25,8 @@
 #include "ui/NewGame.h"
 #include "ui/RasterSave.h"
 
+namespace vexa {
+
 namespace {
 
 const QString SaveError = QStringLiteral("Konnte Spielfeld nicht speichern!");
@@ -311,3 +313,5 @@ TEST_F(SaveFaultsOnTmpfsTest, ReadOnlyFolderIsReportedAndTheOldBoardKept) {
 }
 
 }  // namespace
+
+}  // namespace vexa

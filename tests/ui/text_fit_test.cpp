@@ -24,6 +24,8 @@
 #include "ui/RasterSave.h"
 #include "ui/Rules.h"
 
+namespace vexa {
+
 namespace {
 
 QString Shown(QString text) { return text.remove(QLatin1Char('&')); }
@@ -136,7 +138,7 @@ TEST_F(TextFit, NameWiderThanTheScreenIsCutWithTheWholeNameAsToolTip) {
   Board(10, 10, name, "VEXA", 2);
   Game->Current = 0;
   EXPECT_LE(Form->width(), Form->screen()->availableGeometry().width());
-  EXPECT_EQ(CutTexts(Form), QStringList{"TStatusBar: " + QString::fromStdString(name)});
+  EXPECT_EQ(CutTexts(Form), QStringList{"vexa::TStatusBar: " + QString::fromStdString(name)});
   Game->Current = 1;
   EXPECT_TRUE(CutTexts(Form).isEmpty());
 }
@@ -172,3 +174,5 @@ TEST(TextFitDialogs, SecondaryWindows) {
 }
 
 }  // namespace
+
+}  // namespace vexa

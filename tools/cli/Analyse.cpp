@@ -10,6 +10,8 @@
 #include "game/Game.h"
 #include "game/Globals.h"
 
+namespace vexa {
+
 const char* const AnalyseHelp =
     "usage: vexa-cli analyse BOARD [--moves MOVES] [--json]\n"
     "\n"
@@ -186,3 +188,5 @@ int RunAnalyse(const std::vector<std::string>& args) {
   std::fputs(out.c_str(), stdout);
   return ExitOk;
 }
+
+}  // namespace vexa

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace vexa {
+
 namespace {
 
 const TOptionRule* FindOption(const std::vector<TOptionRule>& options, const std::string& name) {
@@ -96,3 +98,5 @@ uint64_t ParseUnsigned(const std::string& text, const std::string& what) {
     throw TCliError(what + " must be a whole number from 0 to 18446744073709551615, not '" + text + "'");
   return value;
 }
+
+}  // namespace vexa

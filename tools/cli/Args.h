@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vexa {
+
 // Bad input of any kind. The tool prints the message on one line of stderr and exits
 // with ExitBadInput; nothing has been written to stdout by then.
 class TCliError : public std::runtime_error {
@@ -53,3 +55,5 @@ TParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TO
 int64_t ParseInteger(const std::string& text, int64_t min, int64_t max, const std::string& what);
 // A whole decimal number from 0 to 2^64 - 1.
 uint64_t ParseUnsigned(const std::string& text, const std::string& what);
+
+}  // namespace vexa

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
+namespace vexa {
+
 TJson::TJson() : Kind(TKind::Null) {}
 TJson::TJson(bool value) : Kind(TKind::Bool), BoolValue(value) {}
 TJson::TJson(int value) : Kind(TKind::Integer), IntValue(value) {}
@@ -151,3 +153,5 @@ std::string JsonQuote(const std::string& text) {
   }
   return out + "\"";
 }
+
+}  // namespace vexa

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace vexa {
+
 class TJson {
 public:
   TJson();  // null
@@ -80,3 +82,5 @@ private:
 
 // The text as a JSON string literal, quotes included.
 std::string JsonQuote(const std::string& text);
+
+}  // namespace vexa

@@ -3,6 +3,8 @@
 #include "game/Game.h"
 #include "players/Player.h"
 
+namespace vexa {
+
 char DirectionLetter(int32_t direction) {
   switch (direction) {
     case dirHorizontal: return 'h';
@@ -31,3 +33,5 @@ std::vector<TMove> OpenLines(const TPlayer& player) {
   while (NextMove(player.RemainingField, cursor)) lines.push_back(cursor);
   return lines;
 }
+
+}  // namespace vexa

@@ -9,6 +9,8 @@
 #include "board/Fields.h"
 #include "players/Player.h"
 
+namespace vexa {
+
 // The letter of a direction bit (h, v, r, f), '?' for anything else.
 char DirectionLetter(int32_t direction);
 // "X,Y,D", the form that --moves reads.
@@ -18,3 +20,5 @@ TJson LineJson(const TMove& move);
 
 // The open lines of a player, as NextMove hands them out.
 std::vector<TMove> OpenLines(const TPlayer& player);
+
+}  // namespace vexa

@@ -17,6 +17,8 @@
 #include "RenderCommand.h"
 #endif
 
+namespace vexa {
+
 namespace {
 
 const char* const ToolHelp =
@@ -100,7 +102,9 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
+}  // namespace vexa
+
 int main(int argc, char** argv) {
-  HoldStandardStreams();
-  return FinishStandardOutput(Run(argc, argv));
+  vexa::HoldStandardStreams();
+  return vexa::FinishStandardOutput(vexa::Run(argc, argv));
 }

@@ -14,6 +14,8 @@
 #include "MatchWorkers.h"
 #include "Position.h"
 
+namespace vexa {
+
 const char* const MatchHelp =
     "usage: vexa-cli match BOARD --first S --second S [--games N] [--seed K] [--jobs J] [--json]\n"
     "\n"
@@ -176,3 +178,5 @@ int RunMatch(const std::vector<std::string>& args) {
   std::fputs(out.c_str(), stdout);
   return ExitOk;
 }
+
+}  // namespace vexa

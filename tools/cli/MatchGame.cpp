@@ -7,6 +7,8 @@
 #include "Args.h"
 #include "game/Game.h"
 
+namespace vexa {
+
 namespace {
 
 // The turn logic repaints once at the start of every turn, after the turn has passed,
@@ -75,3 +77,5 @@ TGameResult PlayMatchGame(const TRaster& raster, const int32_t strengths[2], uin
   if (!timer.Finished()) throw TCliFailure("stopped before its end: a computer's move was refused");
   return result;
 }
+
+}  // namespace vexa

@@ -10,6 +10,8 @@
 #include "MatchStats.h"
 #include "board/RasterField.h"
 
+namespace vexa {
+
 // Thrown out of a game that was abandoned because the match is ending.
 class TGameAbandoned : public std::runtime_error {
 public:
@@ -22,3 +24,5 @@ public:
 // game stops before a player has lost (a computer's move was refused).
 TGameResult PlayMatchGame(const TRaster& raster, const int32_t strengths[2], uint64_t seed, int32_t index,
                           const std::atomic<bool>& abandon);
+
+}  // namespace vexa

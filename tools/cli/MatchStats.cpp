@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace vexa {
+
 namespace {
 
 // The two-sided 95% quantile of the standard normal distribution.
@@ -50,3 +52,5 @@ uint64_t GameSeed(uint64_t matchSeed, int64_t index) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
+
+}  // namespace vexa

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace vexa {
+
 // What one game of a match gave; written by the worker thread that played the game.
 struct TGameResult {
   int32_t Index = 0;   // the game's number, 0 to N - 1
@@ -43,3 +45,5 @@ TMatchSummary Summarise(const std::vector<TGameResult>& results);
 // seed + (index + 1) * 0x9E3779B97F4A7C15, so that neighbouring games and neighbouring
 // match seeds give unrelated sequences.
 uint64_t GameSeed(uint64_t matchSeed, int64_t index);
+
+}  // namespace vexa

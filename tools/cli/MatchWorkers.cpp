@@ -11,6 +11,8 @@
 #include "Args.h"
 #include "MatchGame.h"
 
+namespace vexa {
+
 namespace {
 
 // What the worker threads and the calling thread share.
@@ -122,3 +124,5 @@ std::vector<TGameResult> PlayInWorkers(int32_t games, int32_t jobs, const TPlayG
   for (std::thread& thread : threads) thread.join();
   return queue.TakeResults();
 }
+
+}  // namespace vexa

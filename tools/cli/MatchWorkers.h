@@ -11,6 +11,8 @@
 
 #include "MatchStats.h"
 
+namespace vexa {
+
 // Plays game index; it should end soon, by throwing, once abandon is set.
 using TPlayGame = std::function<TGameResult(int32_t index, const std::atomic<bool>& abandon)>;
 // Called on the calling thread with the number of finished games.
@@ -20,3 +22,5 @@ using TProgress = std::function<void(int64_t finished)>;
 // by index. When a game fails or a thread cannot be started, the other games are
 // abandoned at once, every thread is joined and TCliFailure says what happened.
 std::vector<TGameResult> PlayInWorkers(int32_t games, int32_t jobs, const TPlayGame& play, const TProgress& progress);
+
+}  // namespace vexa

@@ -10,6 +10,8 @@
 
 #include "Args.h"
 
+namespace vexa {
+
 namespace {
 
 std::string LostOutput(int error) { return std::string("cannot write to standard output: ") + std::strerror(error); }
@@ -64,3 +66,5 @@ std::string OneLine(const std::string& message) {
   }
   return line;
 }
+
+}  // namespace vexa

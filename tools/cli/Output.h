@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace vexa {
+
 // Puts /dev/null in the place of a closed standard stream, opened the wrong way round
 // so that writes to a closed standard output still fail, while no file the tool opens
 // later can take that descriptor and receive the report.
@@ -21,3 +23,5 @@ int FinishStandardOutput(int code);
 // The message with every control character written as an escape (\n, \t, \x1b), so that
 // a reason that quotes user input stays one line.
 std::string OneLine(const std::string& message);
+
+}  // namespace vexa

@@ -13,6 +13,8 @@
 #include "board/SafeFile.h"
 #include "game/Game.h"
 
+namespace vexa {
+
 namespace {
 
 bool IsSizeArgument(const std::string& argument) {
@@ -159,3 +161,5 @@ TCommandGame::TCommandGame(const TRaster& raster, const std::vector<TMove>& move
 }
 
 TCommandGame::~TCommandGame() = default;
+
+}  // namespace vexa

@@ -11,6 +11,8 @@
 #include "board/Fields.h"
 #include "board/RasterField.h"
 
+namespace vexa {
+
 // Board sizes the new-game dialog offers, for each side; board files have the same bound.
 constexpr int MinBoardSide = 1;
 constexpr int MaxBoardSide = MaxRasterSide;
@@ -60,3 +62,5 @@ public:
 private:
   std::unique_ptr<TGame> Owned;
 };
+
+}  // namespace vexa

@@ -21,6 +21,8 @@
 #include "game/Game.h"
 #include "render/Render.h"
 
+namespace vexa {
+
 const char* const RenderHelp =
     "usage: vexa-cli render BOARD [--moves MOVES] [--cell-size C] [--possible-owner] -o FILE.png\n"
     "\n"
@@ -151,3 +153,5 @@ int RunRender(const std::vector<std::string>& args) {
   WritePicture(settings.Output, png);
   return ExitOk;
 }
+
+}  // namespace vexa

@@ -11,6 +11,8 @@
 #include "board/Tables.h"
 #include "game/Game.h"
 
+namespace vexa {
+
 const char* const ShowHelp =
     "usage: vexa-cli show BOARD [--moves MOVES] [--json]\n"
     "\n"
@@ -188,3 +190,5 @@ int RunShow(const std::vector<std::string>& args) {
   CheckStandardOutput();
   return ExitOk;
 }
+
+}  // namespace vexa

@@ -8,6 +8,8 @@
 #include "board/Fields.h"
 #include "board/RasterField.h"
 
+namespace vexa {
+
 extern const char* const ShowHelp;
 
 // Runs the subcommand on the arguments after its name; returns the exit code.
@@ -19,3 +21,5 @@ int RunShow(const std::vector<std::string>& args);
 // players' lines are told apart by the owners of their points. Coordinates label the
 // grid-point columns and rows.
 void WriteBoardPicture(std::ostream& out, const TRaster& raster, const TField& field);
+
+}  // namespace vexa

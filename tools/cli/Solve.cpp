@@ -14,6 +14,8 @@
 #include "solver/LineTables.h"
 #include "solver/Solver.h"
 
+namespace vexa {
+
 const char* const SolveHelp =
     "usage: vexa-cli solve BOARD [--moves MOVES | --moves-file FILE] [--all] [--json]\n"
     "                      [--time-limit S] [--threads J] [--memory MB]\n"
@@ -169,3 +171,5 @@ int RunSolve(const std::vector<std::string>& args) {
   std::fputs(out.c_str(), stdout);
   return ExitOk;
 }
+
+}  // namespace vexa

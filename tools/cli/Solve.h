@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+namespace vexa {
+
 extern const char* const SolveHelp;
 
 // Runs the subcommand on the arguments after its name; returns the exit code.
 int RunSolve(const std::vector<std::string>& args);
+
+}  // namespace vexa

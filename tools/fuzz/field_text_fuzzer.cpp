@@ -12,6 +12,8 @@
 
 #include "board/RasterField.h"
 
+namespace vexa {
+
 namespace {
 
 void Fail(const char* what) {
@@ -92,7 +94,7 @@ void CheckPiecewise(const std::string& bytes, bool parsed, const TRaster& whole)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+int FuzzFieldText(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string> lines = ReferenceLines(bytes);
   TRaster raster(1, 1);
@@ -104,3 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckRoundTrip(raster);
   return 0;
 }
+
+}  // namespace vexa
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return vexa::FuzzFieldText(data, size); }
