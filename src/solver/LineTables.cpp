@@ -1,6 +1,7 @@
 #include "solver/LineTables.h"
 
 #include <string>
+#include <utility>
 
 #include "board/RasterField.h"
 #include "players/Player.h"
@@ -38,6 +39,8 @@ TLineTables::TLineTables(const TRaster& raster, const TField& open0, const TFiel
   NumberLines(open0, open1);
   DeriveStrikes(raster);
   CheckOwnIsMutual();
+  Ranks.resize(Lines.size());
+  for (int32_t i = 0; i < Count(); ++i) Ranks[size_t(i)] = i;
   FindRows();
 }
 
@@ -118,8 +121,8 @@ void TLineTables::CheckOwnIsMutual() const {
 }
 
 void TLineTables::FindRows() {
-  Before.assign(Lines.size(), -1);
-  After.assign(Lines.size(), -1);
+  std::vector<int32_t> before(Lines.size(), -1);
+  std::vector<int32_t> after(Lines.size(), -1);
   std::vector<bool> placed(Lines.size(), false);
   auto neighbours = [&](int32_t line) {
     TLineSet others = Own[size_t(line)];
@@ -135,12 +138,12 @@ void TLineTables::FindRows() {
     int32_t previous = -1;
     for (int32_t line = i; line >= 0;) {
       placed[size_t(line)] = true;
-      Before[size_t(line)] = previous;
+      before[size_t(line)] = previous;
       TLineSet ahead = neighbours(line);
       if (previous >= 0) ahead.Remove(previous);
       const int32_t next = ahead.Empty() ? -1 : ahead.First();
       if (next >= 0 && placed[size_t(next)]) break;
-      After[size_t(line)] = next;
+      after[size_t(line)] = next;
       previous = line;
       line = next;
     }
@@ -148,4 +151,47 @@ void TLineTables::FindRows() {
   // A line never reached from an end lies on a closed loop, which rows do not have.
   for (size_t i = 0; i < placed.size(); ++i)
     if (!placed[i]) RowsFound = false;
+  if (RowsFound) NumberByRows(before, after);
+}
+
+namespace {
+
+TLineSet Renumbered(const TLineSet& set, const std::vector<int32_t>& newNumber) {
+  TLineSet renumbered;
+  ForEachLine(set, [&](int32_t line) { renumbered.Add(newNumber[size_t(line)]); });
+  return renumbered;
+}
+
+}  // namespace
+
+// Gives the lines new numbers, row after row, each row from its first line on (rows in
+// the order of their first lines). Only the numbers change: every table is carried over,
+// and Rank keeps the enumeration order for whatever is put in that order.
+void TLineTables::NumberByRows(const std::vector<int32_t>& before, const std::vector<int32_t>& after) {
+  std::vector<int32_t> byRows;  // old numbers in the new order
+  for (int32_t i = 0; i < Count(); ++i)
+    if (before[size_t(i)] < 0)
+      for (int32_t line = i; line >= 0; line = after[size_t(line)]) byRows.push_back(line);
+  std::vector<int32_t> newNumber(Lines.size());
+  for (size_t n = 0; n < byRows.size(); ++n) newNumber[size_t(byRows[n])] = int32_t(n);
+
+  std::vector<TMove> lines(Lines.size());
+  std::vector<TLineSet> own(Lines.size()), other(Lines.size()), links(Lines.size());
+  Ranks.assign(Lines.size(), 0);
+  Follows = TLineSet();
+  for (size_t n = 0; n < byRows.size(); ++n) {
+    const size_t old = size_t(byRows[n]);
+    lines[n] = Lines[old];
+    own[n] = Renumbered(Own[old], newNumber);
+    other[n] = Renumbered(Other[old], newNumber);
+    links[n] = Renumbered(Links[old], newNumber);
+    Ranks[n] = int32_t(old);
+    if (n > 0 && before[old] == byRows[n - 1]) Follows.Add(int32_t(n));
+  }
+  for (int32_t& number : NumberAt)
+    if (number >= 0) number = newNumber[size_t(number)];
+  Lines = std::move(lines);
+  Own = std::move(own);
+  Other = std::move(other);
+  Links = std::move(links);
 }

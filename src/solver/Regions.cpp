@@ -17,20 +17,6 @@
 // other's, and a spare move exists for the mover when spare > 0. Regions where both can
 // move stay in the position and are searched together, never combined by outcome.
 
-TLineSet RegionOf(const TLineSet& seeds, const TLineSet& live, const TLineTables& tables) {
-  TLineSet reached = seeds & live;
-  TLineSet frontier = reached;
-  while (!frontier.Empty()) {
-    TLineSet next;
-    ForEachLine(frontier, [&](int32_t line) { next |= tables.Linked(line); });
-    next &= live;
-    next -= reached;
-    reached |= next;
-    frontier = next;
-  }
-  return reached;
-}
-
 namespace {
 
 // Whether at most one other line of the set strikes the line (it strikes itself).
@@ -59,16 +45,18 @@ int32_t TakeLooseLines(TLineSet& lines, const TLineTables& tables) {
 
 // Along a row a line strikes only its neighbours, so the lines of the set on one row
 // form runs that do not strike each other, and a run of k lines is a path whose largest
-// set leaves out every second line: (k + 1) / 2 of them.
-int32_t MostMovesOnRows(const TLineSet& lines, const TLineTables& tables) {
+// set leaves out every second line: (k + 1) / 2 of them. Counted for all runs at once:
+// take the first line of every run and drop it and the line after it, which leaves runs
+// two shorter, until nothing is left. Rows are numbered line after line (LineTables), so
+// a line's row neighbour before it is one number down when FollowsInRow holds it.
+int32_t MostMovesOnRows(TLineSet lines, const TLineTables& tables) {
+  const TLineSet& follows = tables.FollowsInRow();
   int32_t count = 0;
-  ForEachLine(lines, [&](int32_t line) {
-    const int32_t before = tables.RowBefore(line);
-    if (before >= 0 && lines.Has(before)) return;  // inside a run counted from its start
-    int32_t length = 0;
-    for (int32_t l = line; l >= 0 && lines.Has(l); l = tables.RowAfter(l)) ++length;
-    count += (length + 1) / 2;
-  });
+  while (!lines.Empty()) {
+    const TLineSet starts = lines - (lines.ShiftedUp() & follows);
+    count += starts.Count();
+    lines -= starts | (starts.ShiftedUp() & follows);
+  }
   return count;
 }
 
@@ -87,10 +75,36 @@ int32_t MostMoves(TLineSet lines, const TLineTables& tables) {
   return taken + best;
 }
 
-void SplitOffOnePlayerRegions(TLineSet& mover, TLineSet& other, int32_t& spare, const TLineTables& tables) {
+namespace {
+
+// The lines of candidates whose whole region lies among the candidates. A line goes when
+// it is linked to a live line outside; by the chains of links this reaches every line of
+// a region that is not wholly among them, and never one of a region that is.
+TLineSet WholeRegionsAmong(TLineSet candidates, const TLineSet& live, const TLineTables& tables) {
+  bool changed = !candidates.Empty();
+  while (changed) {
+    changed = false;
+    const TLineSet outside = live - candidates;
+    ForEachLine(candidates, [&](int32_t line) {
+      if (!tables.Linked(line).Intersects(outside)) return;
+      candidates.Remove(line);
+      changed = true;
+    });
+  }
+  return candidates;
+}
+
+}  // namespace
+
+// Every line of a one-player region is untouchable: a live line of the other player that
+// struck it would be linked to it (Linked holds every strike, both ways), and so in its
+// region. So the regions are looked for among the untouchable lines only, which in most
+// positions are few.
+void SplitOffOnePlayerRegions(TLineSet& mover, TLineSet& other, int32_t& spare, const TLineSet& moverUntouchable,
+                              const TLineSet& otherUntouchable, const TLineTables& tables) {
   const TLineSet live = mover | other;
-  const TLineSet moverOnly = mover - RegionOf(other, live, tables);
-  const TLineSet otherOnly = other - RegionOf(mover, live, tables);
+  const TLineSet moverOnly = WholeRegionsAmong(moverUntouchable, live, tables);
+  const TLineSet otherOnly = WholeRegionsAmong(otherUntouchable, live, tables);
   if (!moverOnly.Empty()) {
     spare += MostMoves(moverOnly, tables);
     mover -= moverOnly;

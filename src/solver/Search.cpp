@@ -50,7 +50,8 @@ TProof TSearch::Settle(TSolvePosition& position, int32_t* outlook) const {
   TLineSet moverUntouchable = Untouchable(position.Mover, position.Other);
   TLineSet otherUntouchable = Untouchable(position.Other, position.Mover);
   if (!moverUntouchable.Empty() || !otherUntouchable.Empty()) {
-    SplitOffOnePlayerRegions(position.Mover, position.Other, position.Spare, Tables);
+    SplitOffOnePlayerRegions(position.Mover, position.Other, position.Spare, moverUntouchable, otherUntouchable,
+                             Tables);
     // Taking out a region changes no other line's reach, only drops its own lines.
     moverUntouchable &= position.Mover;
     otherUntouchable &= position.Other;
@@ -98,14 +99,17 @@ TProof TSearch::Node(TSolvePosition position, int32_t ply) {
   return proof;
 }
 
+static_assert(MaxSolveLines <= 256, "OrderLines keeps a line's number and rank in a byte each");
+
 int32_t OrderLines(const TLineTables& tables, const TSolvePosition& position, int32_t* lines) {
   int32_t count = 0;
   ForEachLine(position.Mover, [&](int32_t line) {
     const int32_t rating = (tables.OtherStruck(line) & position.Other).Count();
-    lines[count++] = (rating << 16) | (0xffff - line);
+    // Line numbers and ranks are below MaxSolveLines = 256: a byte each.
+    lines[count++] = (rating << 16) | ((0xff - tables.Rank(line)) << 8) | line;
   });
   std::sort(lines, lines + count, [](int32_t a, int32_t b) { return a > b; });
-  for (int32_t i = 0; i < count; ++i) lines[i] = 0xffff - (lines[i] & 0xffff);
+  for (int32_t i = 0; i < count; ++i) lines[i] &= 0xff;
   return count;
 }
 

@@ -142,7 +142,7 @@ void Conclude(const TRootWork& work, const TLineTables& tables, int32_t moverId,
     return move;
   };
   if (work.AllLines) {
-    std::sort(winning.begin(), winning.end());
+    std::sort(winning.begin(), winning.end(), [&](int32_t a, int32_t b) { return tables.Rank(a) < tables.Rank(b); });
     for (int32_t line : winning) report.WinningLines.push_back(asMove(line));
     if (!allDecided) return;
   } else if (firstWin >= 0 && !lossesBeforeFirstWin) {
