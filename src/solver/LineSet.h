@@ -54,14 +54,6 @@ struct TLineSet {
     return 64 * w + std::countr_zero(Words[w]);
   }
 
-  // Every line moved to the next number up (the top one drops out).
-  TLineSet ShiftedUp() const {
-    TLineSet shifted;
-    for (int32_t w = LineSetWords - 1; w > 0; --w) shifted.Words[w] = (Words[w] << 1) | (Words[w - 1] >> 63);
-    shifted.Words[0] = Words[0] << 1;
-    return shifted;
-  }
-
   TLineSet& operator|=(const TLineSet& other) {
     for (int32_t w = 0; w < LineSetWords; ++w) Words[w] |= other.Words[w];
     return *this;

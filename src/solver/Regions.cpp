@@ -51,13 +51,27 @@ int32_t TakeLooseLines(TLineSet& lines, const TLineTables& tables) {
 // a line's row neighbour before it is one number down when FollowsInRow holds it.
 int32_t MostMovesOnRows(TLineSet lines, const TLineTables& tables) {
   const TLineSet& follows = tables.FollowsInRow();
-  int32_t count = 0;
-  while (!lines.Empty()) {
-    const TLineSet starts = lines - (lines.ShiftedUp() & follows);
-    count += starts.Count();
-    lines -= starts | (starts.ShiftedUp() & follows);
+  // The first lines taken in different rounds are different lines, so they are gathered
+  // and counted once. Word by word, with the bit that moves up into the next word carried
+  // along, so that everything stays in registers.
+  TLineSet taken;
+  bool left = !lines.Empty();
+  while (left) {
+    left = false;
+    uint64_t lineCarry = 0, startCarry = 0;
+    for (int32_t w = 0; w < LineSetWords; ++w) {
+      const uint64_t word = lines.Words[w];
+      const uint64_t before = (word << 1) | lineCarry;
+      const uint64_t starts = word & ~(before & follows.Words[w]);
+      const uint64_t afterStarts = (starts << 1) | startCarry;
+      lineCarry = word >> 63;
+      startCarry = starts >> 63;
+      taken.Words[w] |= starts;
+      lines.Words[w] = word & ~(starts | (afterStarts & follows.Words[w]));
+      left = left || lines.Words[w] != 0;
+    }
   }
-  return count;
+  return taken.Count();
 }
 
 }  // namespace
