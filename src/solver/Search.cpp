@@ -1,6 +1,7 @@
 #include "solver/Search.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "solver/Regions.h"
 
@@ -85,6 +86,7 @@ TProof TSearch::Node(TSolvePosition position, int32_t ply) {
   if (Stopped) return TProof::Stopped;
   const TProof settled = Settle(position);
   if (settled != TProof::Stopped) return settled;
+  if (KillerWinsAtOnce(position, ply)) return TProof::Win;
 
   uint64_t hash = 0;
   const TSolvePosition key = Symmetries.Canonical(position, hash);
@@ -123,10 +125,15 @@ TSolvePosition TSearch::AfterLine(const TSolvePosition& position, int32_t line) 
 // equal outlooks in the rating order. A line after which the bounds alone show the other
 // losing comes first of all; with stopAtWin the ordering ends there, as that line is all
 // the caller needs.
-int32_t TSearch::OrderMoves(const TSolvePosition& position, int32_t* order, bool stopAtWin, bool& winsAtOnce) const {
+int32_t TSearch::OrderMoves(const TSolvePosition& position, int32_t* order, bool stopAtWin, bool& winsAtOnce,
+                            const int64_t* history) const {
   int32_t rated[MaxSolveLines];
   const int32_t count = OrderLines(Tables, position, rated);
-  int32_t keyed[MaxSolveLines];
+  struct TKeyed {
+    int32_t Outlook;
+    int64_t History;
+    int32_t Index;
+  } keyed[MaxSolveLines];
   winsAtOnce = false;
   for (int32_t i = 0; i < count; ++i) {
     TSolvePosition next = AfterLine(position, rated[i]);
@@ -138,29 +145,51 @@ int32_t TSearch::OrderMoves(const TSolvePosition& position, int32_t* order, bool
       return count;
     }
     winsAtOnce = winsAtOnce || otherLoses;
-    // An outlook adds up four counts of at most MaxSolveLines each, either way.
-    keyed[i] = ((otherLoses ? 0 : outlook + 4 * MaxSolveLines + 1) << 16) | i;
+    keyed[i] = TKeyed{otherLoses ? INT32_MIN : outlook, history ? history[rated[i]] : 0, i};
   }
-  std::sort(keyed, keyed + count);
-  for (int32_t i = 0; i < count; ++i) order[i] = rated[keyed[i] & 0xffff];
+  std::sort(keyed, keyed + count, [](const TKeyed& a, const TKeyed& b) {
+    if (a.Outlook != b.Outlook) return a.Outlook < b.Outlook;
+    if (a.History != b.History) return a.History > b.History;
+    return a.Index < b.Index;
+  });
+  for (int32_t i = 0; i < count; ++i) order[i] = rated[keyed[i].Index];
   return count;
+}
+
+// Whether the line that last left the other lost by the bounds alone at this depth does
+// so here too. Positions at one depth are often siblings that differ in a line or two,
+// so it usually does, and then neither the table nor the ordering of every line is
+// needed: a line after which the other loses proves the win like any other.
+bool TSearch::KillerWinsAtOnce(const TSolvePosition& position, int32_t ply) const {
+  const int32_t killer = Killers[ply % KillerDepths];
+  if (killer < 0 || !position.Mover.Has(killer)) return false;
+  TSolvePosition next = AfterLine(position, killer);
+  return Settle(next) == TProof::Loss;
 }
 
 // A spare move, when there is one, comes after every line.
 TProof TSearch::ProveByMoves(const TSolvePosition& position, int32_t ply) {
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
-  const int32_t count = OrderMoves(position, order, true, winsAtOnce);
-  if (winsAtOnce) return TProof::Win;
+  int64_t* history = History[ply & 1];
+  const int32_t count = OrderMoves(position, order, true, winsAtOnce, history);
+  if (winsAtOnce) {
+    Killers[ply % KillerDepths] = order[0];
+    return TProof::Win;
+  }
   // Threads proving the same position start its lines at different places: when every
   // line must be refuted they share the work through the table, each proving its part
   // first and then finding the others' parts there.
   if (ply == 0 && Variations > 1 && count > 1)
     std::rotate(order, order + Variation * count / Variations, order + count);
   for (int32_t i = 0; i < count; ++i) {
+    const int64_t nodesBefore = Nodes;
     const TProof reply = Node(AfterLine(position, order[i]), ply + 1);
     if (reply == TProof::Stopped) return reply;
-    if (reply == TProof::Loss) return TProof::Win;
+    if (reply == TProof::Loss) {
+      history[order[i]] += Nodes - nodesBefore;
+      return TProof::Win;
+    }
   }
   if (position.Spare > 0) {
     const TProof reply = Node(TSolvePosition{position.Other, position.Mover, -(position.Spare - 1)}, ply + 1);

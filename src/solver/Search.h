@@ -27,12 +27,16 @@ struct TStopRule {
 class TSearch {
 public:
   TSearch(const TLineTables& tables, const TSymmetries& symmetries, TTranspositionTable& table)
-      : Tables(tables), Symmetries(symmetries), Table(table) {}
+      : Tables(tables), Symmetries(symmetries), Table(table) {
+    for (int32_t& killer : Killers) killer = -1;
+  }
 
   // The mover's lines in the order the search tries them; returns their number.
   // winsAtOnce: some line leaves the other lost by the bounds alone (it is then first;
   // with stopAtWin only that line is given).
-  int32_t OrderMoves(const TSolvePosition& position, int32_t* order, bool stopAtWin, bool& winsAtOnce) const;
+  // history: how often each line won before for this mover (see ProveByMoves), or null.
+  int32_t OrderMoves(const TSolvePosition& position, int32_t* order, bool stopAtWin, bool& winsAtOnce,
+                     const int64_t* history = nullptr) const;
 
   // Win or Loss for the mover of the position; Stopped when the stop rule fired.
   TProof Prove(const TSolvePosition& position, const TStopRule& rule);
@@ -51,9 +55,16 @@ private:
   TTranspositionTable& Table;
   TStopRule Rule;
   bool Stopped = false;
+  // By the mover's side (the ply's parity) and line: the work of the proofs in which the
+  // line won. Only orders moves.
+  int64_t History[2][MaxSolveLines] = {};
+  // By depth (wrapping round; only a hint): the last line that won by the bounds alone.
+  static constexpr int32_t KillerDepths = 64;
+  int32_t Killers[KillerDepths];
 
   TProof Node(TSolvePosition position, int32_t ply);
   TProof ProveByMoves(const TSolvePosition& position, int32_t ply);
+  bool KillerWinsAtOnce(const TSolvePosition& position, int32_t ply) const;
   TLineSet Untouchable(const TLineSet& lines, const TLineSet& threats) const;
   TProof Settle(TSolvePosition& position, int32_t* outlook = nullptr) const;
   TSolvePosition AfterLine(const TSolvePosition& position, int32_t line) const;
