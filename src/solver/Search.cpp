@@ -101,58 +101,50 @@ TProof TSearch::Node(TSolvePosition position, int32_t ply) {
   return proof;
 }
 
-static_assert(MaxSolveLines <= 256, "OrderLines keeps a line's number and rank in a byte each");
-
-int32_t OrderLines(const TLineTables& tables, const TSolvePosition& position, int32_t* lines) {
-  int32_t count = 0;
-  ForEachLine(position.Mover, [&](int32_t line) {
-    const int32_t rating = (tables.OtherStruck(line) & position.Other).Count();
-    // Line numbers and ranks are below MaxSolveLines = 256: a byte each.
-    lines[count++] = (rating << 16) | ((0xff - tables.Rank(line)) << 8) | line;
-  });
-  std::sort(lines, lines + count, [](int32_t a, int32_t b) { return a > b; });
-  for (int32_t i = 0; i < count; ++i) lines[i] &= 0xff;
-  return count;
-}
-
 // The position after the mover draws the line, seen from the other player.
 TSolvePosition TSearch::AfterLine(const TSolvePosition& position, int32_t line) const {
   return TSolvePosition{position.Other - Tables.OtherStruck(line), position.Mover - Tables.OwnStruck(line),
                         -position.Spare};
 }
 
-// Lines are tried by the outlook after them (see Settle), the other's worst first, and
-// equal outlooks in the rating order. A line after which the bounds alone show the other
-// losing comes first of all; with stopAtWin the ordering ends there, as that line is all
-// the caller needs.
+// Lines are tried by the outlook after them (see Settle), the other's worst first, then
+// those that won more often before (history), then by how many of the other's open lines
+// they strike (the computer players' rating of a line), then in the game's enumeration
+// order. A line after which the bounds alone show the other losing comes first of all;
+// with stopAtWin the ordering ends at the first such line met, as that line is all the
+// caller needs, so only then are the lines looked at in their numbering instead.
 int32_t TSearch::OrderMoves(const TSolvePosition& position, int32_t* order, bool stopAtWin, bool& winsAtOnce,
                             const int64_t* history) const {
-  int32_t rated[MaxSolveLines];
-  const int32_t count = OrderLines(Tables, position, rated);
   struct TKeyed {
     int32_t Outlook;
     int64_t History;
-    int32_t Index;
+    int32_t Rating;
+    int32_t Rank;
+    int32_t Line;
   } keyed[MaxSolveLines];
+  int32_t count = 0;
   winsAtOnce = false;
-  for (int32_t i = 0; i < count; ++i) {
-    TSolvePosition next = AfterLine(position, rated[i]);
+  ForEachLine(position.Mover, [&](int32_t line) {
+    if (winsAtOnce && stopAtWin) return;
+    TSolvePosition next = AfterLine(position, line);
+    const int32_t rating = position.Other.Count() - next.Mover.Count();
     int32_t outlook = 0;
     const bool otherLoses = Settle(next, &outlook) == TProof::Loss;
-    if (otherLoses && stopAtWin) {
-      order[0] = rated[i];
-      winsAtOnce = true;
-      return count;
-    }
     winsAtOnce = winsAtOnce || otherLoses;
-    keyed[i] = TKeyed{otherLoses ? INT32_MIN : outlook, history ? history[rated[i]] : 0, i};
+    keyed[count++] = TKeyed{otherLoses ? INT32_MIN : outlook, history ? history[line] : 0, rating,
+                            Tables.Rank(line), line};
+  });
+  if (winsAtOnce && stopAtWin) {
+    order[0] = keyed[count - 1].Line;
+    return position.Mover.Count();
   }
   std::sort(keyed, keyed + count, [](const TKeyed& a, const TKeyed& b) {
     if (a.Outlook != b.Outlook) return a.Outlook < b.Outlook;
     if (a.History != b.History) return a.History > b.History;
-    return a.Index < b.Index;
+    if (a.Rating != b.Rating) return a.Rating > b.Rating;
+    return a.Rank < b.Rank;
   });
-  for (int32_t i = 0; i < count; ++i) order[i] = rated[keyed[i].Index];
+  for (int32_t i = 0; i < count; ++i) order[i] = keyed[i].Line;
   return count;
 }
 

@@ -8,11 +8,6 @@
 #include "solver/Symmetries.h"
 #include "solver/TranspositionTable.h"
 
-// The mover's lines, best rated first, the way the computer players rate a line: by how
-// many of the opponent's open lines it strikes; equal ratings keep the game's
-// enumeration order. Returns their number.
-int32_t OrderLines(const TLineTables& tables, const TSolvePosition& position, int32_t* lines);
-
 enum class TProof : uint8_t { Win, Loss, Stopped };
 
 // When a search has to give up: the whole solve was stopped (time), or the root line it
