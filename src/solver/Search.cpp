@@ -113,8 +113,8 @@ TSolvePosition TSearch::AfterLine(const TSolvePosition& position, int32_t line) 
 // order. A line after which the bounds alone show the other losing comes first of all;
 // with stopAtWin the ordering ends at the first such line met, as that line is all the
 // caller needs, so only then are the lines looked at in their numbering instead.
-int32_t TSearch::OrderMoves(const TSolvePosition& position, int32_t* order, bool stopAtWin, bool& winsAtOnce,
-                            const int64_t* history) const {
+int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool stopAtWin,
+                            bool& winsAtOnce, const int64_t* history) const {
   struct TKeyed {
     int32_t Outlook;
     int64_t History;
@@ -124,7 +124,7 @@ int32_t TSearch::OrderMoves(const TSolvePosition& position, int32_t* order, bool
   } keyed[MaxSolveLines];
   int32_t count = 0;
   winsAtOnce = false;
-  ForEachLine(position.Mover, [&](int32_t line) {
+  ForEachLine(lines, [&](int32_t line) {
     if (winsAtOnce && stopAtWin) return;
     TSolvePosition next = AfterLine(position, line);
     const int32_t rating = position.Other.Count() - next.Mover.Count();
@@ -136,7 +136,7 @@ int32_t TSearch::OrderMoves(const TSolvePosition& position, int32_t* order, bool
   });
   if (winsAtOnce && stopAtWin) {
     order[0] = keyed[count - 1].Line;
-    return position.Mover.Count();
+    return 1;
   }
   std::sort(keyed, keyed + count, [](const TKeyed& a, const TKeyed& b) {
     if (a.Outlook != b.Outlook) return a.Outlook < b.Outlook;
@@ -146,6 +146,33 @@ int32_t TSearch::OrderMoves(const TSolvePosition& position, int32_t* order, bool
   });
   for (int32_t i = 0; i < count; ++i) order[i] = keyed[i].Line;
   return count;
+}
+
+// Why a line may be left out when a neighbour of it does at least as well. Having more
+// open lines never hurts a player, and the opponent having fewer never helps the
+// opponent: by induction over the game, every move of the smaller side is a move of the
+// larger one too, and leaves sets in the same relation, since a move strikes the same
+// fixed lines in both. Say line a of the mover ends a run of his open lines in its row
+// and b is its neighbour in the run. Drawing a takes a and b from the mover (a's other
+// neighbour is not his), drawing b takes a, b and maybe more; so when a strikes every
+// open line of the other that b strikes, the position after a is at least as good for
+// the mover as the one after b in both sets, spare moves alike. If a loses, b loses;
+// if b wins, a wins: b need not be tried. In a run of two where each does as well as
+// the other, only the lower numbered one stays.
+TLineSet TSearch::Dominated(const TSolvePosition& position) const {
+  TLineSet dominated;
+  if (!Tables.OwnStrikesFormRows()) return dominated;
+  const TLineSet& follows = Tables.FollowsInRow();
+  ForEachLine(position.Mover, [&](int32_t line) {
+    if (dominated.Has(line)) return;
+    const bool runBefore = follows.Has(line) && position.Mover.Has(line - 1);
+    const bool runAfter = line + 1 < MaxSolveLines && follows.Has(line + 1) && position.Mover.Has(line + 1);
+    if (runBefore == runAfter) return;  // alone, or inside a run
+    const int32_t neighbour = runBefore ? line - 1 : line + 1;
+    if (((Tables.OtherStruck(neighbour) & position.Other) - Tables.OtherStruck(line)).Empty())
+      dominated.Add(neighbour);
+  });
+  return dominated;
 }
 
 // Whether the line that last left the other lost by the bounds alone at this depth does
@@ -164,7 +191,7 @@ TProof TSearch::ProveByMoves(const TSolvePosition& position, int32_t ply) {
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
   int64_t* history = History[ply & 1];
-  const int32_t count = OrderMoves(position, order, true, winsAtOnce, history);
+  const int32_t count = OrderMoves(position, position.Mover - Dominated(position), order, true, winsAtOnce, history);
   if (winsAtOnce) {
     Killers[ply % KillerDepths] = order[0];
     return TProof::Win;

@@ -26,12 +26,12 @@ public:
     for (int32_t& killer : Killers) killer = -1;
   }
 
-  // The mover's lines in the order the search tries them; returns their number.
+  // These lines of the mover in the order the search tries them; returns their number.
   // winsAtOnce: some line leaves the other lost by the bounds alone (it is then first;
   // with stopAtWin only that line is given).
   // history: how often each line won before for this mover (see ProveByMoves), or null.
-  int32_t OrderMoves(const TSolvePosition& position, int32_t* order, bool stopAtWin, bool& winsAtOnce,
-                     const int64_t* history = nullptr) const;
+  int32_t OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool stopAtWin,
+                     bool& winsAtOnce, const int64_t* history = nullptr) const;
 
   // Win or Loss for the mover of the position; Stopped when the stop rule fired.
   TProof Prove(const TSolvePosition& position, const TStopRule& rule);
@@ -59,6 +59,7 @@ private:
 
   TProof Node(TSolvePosition position, int32_t ply);
   TProof ProveByMoves(const TSolvePosition& position, int32_t ply);
+  TLineSet Dominated(const TSolvePosition& position) const;
   bool KillerWinsAtOnce(const TSolvePosition& position, int32_t ply) const;
   TLineSet Untouchable(const TLineSet& lines, const TLineSet& threats) const;
   TProof Settle(TSolvePosition& position, int32_t* outlook = nullptr) const;
