@@ -110,10 +110,12 @@ TSolvePosition TSearch::AfterLine(const TSolvePosition& position, int32_t line) 
 // Lines are tried by the outlook after them (see Settle), the other's worst first, then
 // those that won more often before (history), then by how many of the other's open lines
 // they strike (the computer players' rating of a line), then in the game's enumeration
-// order. A line after which the bounds alone show the other losing comes first of all;
-// with stopAtWin the ordering ends at the first such line met, as that line is all the
-// caller needs, so only then are the lines looked at in their numbering instead.
-int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool stopAtWin,
+// order. A line after which the bounds alone show the other losing comes first of all.
+// With justSearch the order is only what the search needs: it ends at the first such
+// line met, as that line is all the search needs (so the lines are looked at in their
+// numbering instead), and it leaves out the lines after which the bounds show the other
+// winning, as they can neither win nor need refuting.
+int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool justSearch,
                             bool& winsAtOnce, const int64_t* history) const {
   struct TKeyed {
     int32_t Outlook;
@@ -125,16 +127,18 @@ int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& line
   int32_t count = 0;
   winsAtOnce = false;
   ForEachLine(lines, [&](int32_t line) {
-    if (winsAtOnce && stopAtWin) return;
+    if (winsAtOnce && justSearch) return;
     TSolvePosition next = AfterLine(position, line);
     const int32_t rating = position.Other.Count() - next.Mover.Count();
     int32_t outlook = 0;
-    const bool otherLoses = Settle(next, &outlook) == TProof::Loss;
+    const TProof settled = Settle(next, &outlook);
+    if (settled == TProof::Win && justSearch) return;
+    const bool otherLoses = settled == TProof::Loss;
     winsAtOnce = winsAtOnce || otherLoses;
     keyed[count++] = TKeyed{otherLoses ? INT32_MIN : outlook, history ? history[line] : 0, rating,
                             Tables.Rank(line), line};
   });
-  if (winsAtOnce && stopAtWin) {
+  if (winsAtOnce && justSearch) {
     order[0] = keyed[count - 1].Line;
     return 1;
   }

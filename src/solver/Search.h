@@ -28,9 +28,10 @@ public:
 
   // These lines of the mover in the order the search tries them; returns their number.
   // winsAtOnce: some line leaves the other lost by the bounds alone (it is then first;
-  // with stopAtWin only that line is given).
+  // with justSearch only that line is given, and lines that lose by the bounds alone
+  // are left out).
   // history: how often each line won before for this mover (see ProveByMoves), or null.
-  int32_t OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool stopAtWin,
+  int32_t OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool justSearch,
                      bool& winsAtOnce, const int64_t* history = nullptr) const;
 
   // Win or Loss for the mover of the position; Stopped when the stop rule fired.
