@@ -38,7 +38,7 @@ bool IsOpen(const TGridPoint& point, int32_t direction) {
 TLineTables::TLineTables(const TRaster& raster, const TField& open0, const TField& open1) : FieldWidth(open0.Width) {
   NumberLines(open0, open1);
   DeriveStrikes(raster);
-  CheckOwnIsMutual();
+  CheckStrikesAreMutual();
   Ranks.resize(Lines.size());
   for (int32_t i = 0; i < Count(); ++i) Ranks[size_t(i)] = i;
   FindRows();
@@ -93,29 +93,29 @@ void TLineTables::DeriveStrikes(const TRaster& raster) {
   TPlayer work[2] = {fresh[0], fresh[1]};
   Own.assign(Lines.size(), TLineSet());
   Other.assign(Lines.size(), TLineSet());
-  Links.assign(Lines.size(), TLineSet());
   for (size_t i = 0; i < Lines.size(); ++i) {
     for (int32_t id = 0; id < 2; ++id) {
       work[id].RegisterMove(Lines[i], true);
       (id == 0 ? Own : Other)[i] = Struck(fresh[id].RemainingField, work[id].RemainingField);
       work[id].RemainingField.Points = fresh[id].RemainingField.Points;
     }
-    Links[i] |= Own[i] | Other[i];
   }
-  // Symmetric, so that a region (lines linked through chains) holds everything that can
-  // reach it as well as everything it can reach.
-  for (int32_t i = 0; i < Count(); ++i) ForEachLine(Links[size_t(i)], [&](int32_t j) { Links[size_t(j)].Add(i); });
 }
 
 // The one-player count (Regions) and the move bounds of the search take a sequence of
 // one player's moves to be a set of lines none of which strikes another; that needs
-// each line to strike itself and "strikes" to go both ways. The overlap rule is
-// symmetric, so this only fails if the bookkeeping changed its meaning.
-void TLineTables::CheckOwnIsMutual() const {
+// each line to strike itself and "strikes" to go both ways. The region split takes a
+// line that no line of the other player strikes to strike none of his either. The
+// overlap rule and the touching or crossing rule are both symmetric, so this only fails
+// if the bookkeeping changed its meaning.
+void TLineTables::CheckStrikesAreMutual() const {
   for (int32_t i = 0; i < Count(); ++i) {
     if (!Own[size_t(i)].Has(i)) throw std::logic_error("a line does not strike itself for its player");
     ForEachLine(Own[size_t(i)], [&](int32_t j) {
       if (!Own[size_t(j)].Has(i)) throw std::logic_error("own strikes are not mutual");
+    });
+    ForEachLine(Other[size_t(i)], [&](int32_t j) {
+      if (!Other[size_t(j)].Has(i)) throw std::logic_error("strikes on the other player are not mutual");
     });
   }
 }
@@ -176,7 +176,7 @@ void TLineTables::NumberByRows(const std::vector<int32_t>& before, const std::ve
   for (size_t n = 0; n < byRows.size(); ++n) newNumber[size_t(byRows[n])] = int32_t(n);
 
   std::vector<TMove> lines(Lines.size());
-  std::vector<TLineSet> own(Lines.size()), other(Lines.size()), links(Lines.size());
+  std::vector<TLineSet> own(Lines.size()), other(Lines.size());
   Ranks.assign(Lines.size(), 0);
   Follows = TLineSet();
   for (size_t n = 0; n < byRows.size(); ++n) {
@@ -184,7 +184,6 @@ void TLineTables::NumberByRows(const std::vector<int32_t>& before, const std::ve
     lines[n] = Lines[old];
     own[n] = Renumbered(Own[old], newNumber);
     other[n] = Renumbered(Other[old], newNumber);
-    links[n] = Renumbered(Links[old], newNumber);
     Ranks[n] = int32_t(old);
     if (n > 0 && before[old] == byRows[n - 1]) Follows.Add(int32_t(n));
   }
@@ -193,5 +192,4 @@ void TLineTables::NumberByRows(const std::vector<int32_t>& before, const std::ve
   Lines = std::move(lines);
   Own = std::move(own);
   Other = std::move(other);
-  Links = std::move(links);
 }

@@ -41,9 +41,6 @@ public:
   // The other player's lines that drawing the line strikes (every line touching or
   // crossing it).
   const TLineSet& OtherStruck(int32_t number) const { return Other[size_t(number)]; }
-  // Lines that can affect each other: either strikes the other for some player, made
-  // symmetric. Lines not linked through a chain of these never interact.
-  const TLineSet& Linked(int32_t number) const { return Links[size_t(number)]; }
 
   // Own strikes link a line to the lines of its direction that it overlaps, so they
   // should form rows: paths along which each line strikes only its two neighbours.
@@ -62,11 +59,10 @@ private:
   std::vector<int32_t> NumberAt;  // by point and direction slot: 4 * (x + y * width) + slot
   std::vector<TLineSet> Own;
   std::vector<TLineSet> Other;
-  std::vector<TLineSet> Links;
 
   void NumberLines(const TField& open0, const TField& open1);
   void DeriveStrikes(const TRaster& raster);
-  void CheckOwnIsMutual() const;
+  void CheckStrikesAreMutual() const;
   void FindRows();
   void NumberByRows(const std::vector<int32_t>& before, const std::vector<int32_t>& after);
   TLineSet Struck(const TField& before, const TField& after) const;

@@ -2,20 +2,25 @@
 
 #include <algorithm>
 
-// Why one-player regions may be taken out. Call a region a set of live lines closed under
-// "linked" (Linked is symmetric). A move strikes only lines linked to it, so a move
-// outside a region strikes nothing inside, and a move inside strikes nothing outside. In a
-// region where only player P has open lines the other player never gains one (open sets
-// only shrink), so the region is a heap of moves for P alone, untouched by anything else.
-// What P can do there is make some number of moves, at most MostMoves of it, and he can
-// make exactly that many by following one largest set in any order. Such a region plays
-// like a pile of that many spare moves for P: each strategy with the region turns into
-// one with the pile and back (a move in the region is a move from the pile; a move from
-// the pile is the next line of the fixed largest set), so the outcome is the same.
-// Piles of both players cancel move for move (the player with fewer takes one each time
-// the other does), so only their difference matters: spare = mover's pile less the
-// other's, and a spare move exists for the mover when spare > 0. Regions where both can
-// move stay in the position and are searched together, never combined by outcome.
+// Why one-player regions may be taken out. The items here are the players' open lines: a
+// line open for both is two items, one for each. Two items interact when a move on one
+// strikes the other: two lines of one player when one is in the other's OwnStruck (which
+// goes both ways), a line of each player when either is in the other's OtherStruck. A
+// move strikes only items it interacts with, so a region, a set of items closed under
+// interaction, is untouched by moves outside it, and its moves touch nothing outside.
+// Two lines of one player that merely touch do not interact: a player may touch his own
+// lines. In a region where only player P has open lines the other player never gains
+// one (open sets only shrink), so the region is a heap of moves for P alone, untouched by
+// anything else. What P can do there is make some number of moves, at most MostMoves of
+// it, and he can make exactly that many by following one largest set in any order. Such
+// a region plays like a pile of that many spare moves for P: each strategy with the
+// region turns into one with the pile and back (a move in the region is a move from the
+// pile; a move from the pile is the next line of the fixed largest set), so the outcome
+// is the same. Piles of both players cancel move for move (the player with fewer takes
+// one each time the other does), so only their difference matters: spare = mover's pile
+// less the other's, and a spare move exists for the mover when spare > 0. Regions where
+// both can move stay in the position and are searched together, never combined by
+// outcome.
 
 namespace {
 
@@ -91,16 +96,19 @@ int32_t MostMoves(TLineSet lines, const TLineTables& tables) {
 
 namespace {
 
-// The lines of candidates whose whole region lies among the candidates. A line goes when
-// it is linked to a live line outside; by the chains of links this reaches every line of
-// a region that is not wholly among them, and never one of a region that is.
-TLineSet WholeRegionsAmong(TLineSet candidates, const TLineSet& live, const TLineTables& tables) {
+// The lines of candidates, untouchable lines of one player, whose whole region lies
+// among them. No line of the other player strikes a candidate, and so a candidate
+// strikes none of his either (strikes go both ways, LineTables): a candidate interacts
+// only with lines of its own player. One goes when it strikes such a line outside the
+// candidates; by the chains of interaction this reaches every line of a region that is
+// not wholly among them, and never one of a region that is.
+TLineSet WholeRegionsAmong(TLineSet candidates, const TLineSet& own, const TLineTables& tables) {
   bool changed = !candidates.Empty();
   while (changed) {
     changed = false;
-    const TLineSet outside = live - candidates;
+    const TLineSet outside = own - candidates;
     ForEachLine(candidates, [&](int32_t line) {
-      if (!tables.Linked(line).Intersects(outside)) return;
+      if (!tables.OwnStruck(line).Intersects(outside)) return;
       candidates.Remove(line);
       changed = true;
     });
@@ -110,15 +118,13 @@ TLineSet WholeRegionsAmong(TLineSet candidates, const TLineSet& live, const TLin
 
 }  // namespace
 
-// Every line of a one-player region is untouchable: a live line of the other player that
-// struck it would be linked to it (Linked holds every strike, both ways), and so in its
-// region. So the regions are looked for among the untouchable lines only, which in most
-// positions are few.
+// Every line of a one-player region is untouchable: a line of the other player that
+// struck it would interact with it, and so be in its region. So the regions are looked
+// for among the untouchable lines only, which in most positions are few.
 void SplitOffOnePlayerRegions(TLineSet& mover, TLineSet& other, int32_t& spare, const TLineSet& moverUntouchable,
                               const TLineSet& otherUntouchable, const TLineTables& tables) {
-  const TLineSet live = mover | other;
-  const TLineSet moverOnly = WholeRegionsAmong(moverUntouchable, live, tables);
-  const TLineSet otherOnly = WholeRegionsAmong(otherUntouchable, live, tables);
+  const TLineSet moverOnly = WholeRegionsAmong(moverUntouchable, mover, tables);
+  const TLineSet otherOnly = WholeRegionsAmong(otherUntouchable, other, tables);
   if (!moverOnly.Empty()) {
     spare += MostMoves(moverOnly, tables);
     mover -= moverOnly;
