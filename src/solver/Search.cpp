@@ -35,34 +35,33 @@ TLineSet TSearch::Untouchable(const TLineSet& lines, const TLineSet& threats) co
   return lines - reach;
 }
 
-// Takes out the one-player regions and tries the bounds below; Stopped when the
-// position needs a search. With outlook it also rates the position for the mover when
-// the bounds leave it open: his longest run and sure moves against the other's, spare
-// moves counting for both kinds; the search tries the lines that leave the other the
-// worst outlook first. Every line of a one-player region is untouchable, so with no
-// untouchable line there is nothing to take out and the region walk is skipped.
+// Tries the bounds below; Stopped when the position needs a search. With outlook it also
+// rates the position for the mover when the bounds leave it open: his longest run and
+// sure moves against the other's, spare moves counting for both kinds; the search tries
+// the lines that leave the other the worst outlook first.
 //
 // The bounds: a player who keeps to his untouchable lines (and his spare moves) can make
 // that many moves whatever the other does, and the other can never make more than his
 // longest run unhindered (MostMoves; being struck only shortens it). The mover moves
 // first, so he wins when his sure moves outnumber the other's most moves, and loses when
 // the other's sure moves are at least his most moves.
-TProof TSearch::Settle(TSolvePosition& position, int32_t* outlook) const {
-  TLineSet moverUntouchable = Untouchable(position.Mover, position.Other);
-  TLineSet otherUntouchable = Untouchable(position.Other, position.Mover);
-  if (!moverUntouchable.Empty() || !otherUntouchable.Empty()) {
-    SplitOffOnePlayerRegions(position.Mover, position.Other, position.Spare, moverUntouchable, otherUntouchable,
-                             Tables);
-    // Taking out a region changes no other line's reach, only drops its own lines.
-    moverUntouchable &= position.Mover;
-    otherUntouchable &= position.Other;
-  }
-  // What is left are regions where both can move; with none, only spare moves remain,
-  // and the mover needs more of them than the other.
-  if (position.Mover.Empty()) return position.Spare > 0 ? TProof::Win : TProof::Loss;
-  // Both players have lines here, so both have a run of one move at least: without sure
-  // moves or spare moves the bounds decide nothing.
-  if (!outlook && position.Spare == 0 && moverUntouchable.Empty() && otherUntouchable.Empty()) return TProof::Stopped;
+//
+// Taking out the one-player regions first (Regions) would change neither the bounds nor
+// the outlook, so it is left to the table's key (Node): a one-player region is a whole
+// region of untouchable lines, striking nothing else of its player, so MostMoves of his
+// lines and of his untouchable lines both drop by exactly its worth when it goes, and the
+// spare count gains that worth for him. Each test and the outlook weigh a player's most
+// or sure moves against the spare count with the same sign, so they come out the same.
+// A position where the mover has no line is decided here too: the other's lines are then
+// all untouchable, so his sure and most moves agree and one of the two tests holds.
+TProof TSearch::Bounds(const TSolvePosition& position, const TLineSet& moverUntouchable,
+                       const TLineSet& otherUntouchable, int32_t* outlook) const {
+  // With no untouchable line on either side, each line of each player is struck by one
+  // of the other's. So either both have lines, a run of one move at least each, and
+  // without sure or spare moves the bounds decide nothing; or neither has any, and the
+  // mover, without a spare move, has lost.
+  if (!outlook && position.Spare == 0 && moverUntouchable.Empty() && otherUntouchable.Empty())
+    return position.Mover.Empty() ? TProof::Loss : TProof::Stopped;
   const int32_t moverMost = MostMoves(position.Mover, Tables);
   const int32_t otherMost = MostMoves(position.Other, Tables);
   const int32_t moverSure = MostMoves(moverUntouchable, Tables);
@@ -71,6 +70,11 @@ TProof TSearch::Settle(TSolvePosition& position, int32_t* outlook) const {
   if (otherSure - position.Spare >= moverMost) return TProof::Loss;
   if (outlook) *outlook = moverMost + moverSure - otherMost - otherSure + 2 * position.Spare;
   return TProof::Stopped;
+}
+
+TProof TSearch::Settle(const TSolvePosition& position, int32_t* outlook) const {
+  return Bounds(position, Untouchable(position.Mover, position.Other), Untouchable(position.Other, position.Mover),
+                outlook);
 }
 
 // A node. Exact at every step: the region split and the spare-move bounds are argued
@@ -84,9 +88,15 @@ TProof TSearch::Node(TSolvePosition position, int32_t ply) {
   ++Nodes;
   if (Nodes % StopCheckNodes == 0 && ShouldStop()) Stopped = true;
   if (Stopped) return TProof::Stopped;
-  const TProof settled = Settle(position);
+  const TLineSet moverUntouchable = Untouchable(position.Mover, position.Other);
+  const TLineSet otherUntouchable = Untouchable(position.Other, position.Mover);
+  const TProof settled = Bounds(position, moverUntouchable, otherUntouchable, nullptr);
   if (settled != TProof::Stopped) return settled;
   if (KillerWinsAtOnce(position, ply)) return TProof::Win;
+  // Every line of a one-player region is untouchable: with none, there is none to take out.
+  if (!moverUntouchable.Empty() || !otherUntouchable.Empty())
+    SplitOffOnePlayerRegions(position.Mover, position.Other, position.Spare, moverUntouchable, otherUntouchable,
+                             Tables);
 
   uint64_t hash = 0;
   const TSolvePosition key = Symmetries.Canonical(position, hash);
@@ -128,7 +138,7 @@ int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& line
   winsAtOnce = false;
   ForEachLine(lines, [&](int32_t line) {
     if (winsAtOnce && justSearch) return;
-    TSolvePosition next = AfterLine(position, line);
+    const TSolvePosition next = AfterLine(position, line);
     const int32_t rating = position.Other.Count() - next.Mover.Count();
     int32_t outlook = 0;
     const TProof settled = Settle(next, &outlook);
@@ -186,8 +196,7 @@ TLineSet TSearch::Dominated(const TSolvePosition& position) const {
 bool TSearch::KillerWinsAtOnce(const TSolvePosition& position, int32_t ply) const {
   const int32_t killer = Killers[ply % KillerDepths];
   if (killer < 0 || !position.Mover.Has(killer)) return false;
-  TSolvePosition next = AfterLine(position, killer);
-  return Settle(next) == TProof::Loss;
+  return Settle(AfterLine(position, killer)) == TProof::Loss;
 }
 
 // A spare move, when there is one, comes after every line.

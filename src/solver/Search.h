@@ -63,7 +63,9 @@ private:
   TLineSet Dominated(const TSolvePosition& position) const;
   bool KillerWinsAtOnce(const TSolvePosition& position, int32_t ply) const;
   TLineSet Untouchable(const TLineSet& lines, const TLineSet& threats) const;
-  TProof Settle(TSolvePosition& position, int32_t* outlook = nullptr) const;
+  TProof Bounds(const TSolvePosition& position, const TLineSet& moverUntouchable, const TLineSet& otherUntouchable,
+                int32_t* outlook) const;
+  TProof Settle(const TSolvePosition& position, int32_t* outlook = nullptr) const;
   TSolvePosition AfterLine(const TSolvePosition& position, int32_t line) const;
   bool ShouldStop();
 };
