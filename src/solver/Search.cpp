@@ -145,8 +145,8 @@ int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& line
     if (settled == TProof::Win && justSearch) return;
     const bool otherLoses = settled == TProof::Loss;
     winsAtOnce = winsAtOnce || otherLoses;
-    keyed[count++] = TKeyed{otherLoses ? INT32_MIN : outlook, history ? history[line] : 0, rating,
-                            Tables.Rank(line), line};
+    keyed[count++] =
+        TKeyed{otherLoses ? INT32_MIN : outlook, history ? history[line] : 0, rating, Tables.Rank(line), line};
   });
   if (winsAtOnce && justSearch) {
     order[0] = keyed[count - 1].Line;
@@ -183,8 +183,7 @@ TLineSet TSearch::Dominated(const TSolvePosition& position) const {
     const bool runAfter = line + 1 < MaxSolveLines && follows.Has(line + 1) && position.Mover.Has(line + 1);
     if (runBefore == runAfter) return;  // alone, or inside a run
     const int32_t neighbour = runBefore ? line - 1 : line + 1;
-    if (((Tables.OtherStruck(neighbour) & position.Other) - Tables.OtherStruck(line)).Empty())
-      dominated.Add(neighbour);
+    if (((Tables.OtherStruck(neighbour) & position.Other) - Tables.OtherStruck(line)).Empty()) dominated.Add(neighbour);
   });
   return dominated;
 }
