@@ -15,7 +15,7 @@ constexpr int64_t StopCheckNodes = 1024;
 TProof TSearch::Prove(const TSolvePosition& position, const TStopRule& rule) {
   Rule = rule;
   Stopped = false;
-  const TProof proof = Node(position, 0);
+  const TProof proof = Node(position, 0, false);
   NodesShown.store(Nodes, std::memory_order_relaxed);
   return Stopped ? TProof::Stopped : proof;
 }
@@ -84,13 +84,13 @@ TProof TSearch::Settle(const TSolvePosition& position, int32_t* outlook) const {
 // moves and, through the fixed strike tables, what each move leaves; the spare count
 // stands for the regions taken out. The players' names, the drawn lines and who drew
 // them reach the future only through these sets.
-TProof TSearch::Node(TSolvePosition position, int32_t ply) {
+TProof TSearch::Node(TSolvePosition position, int32_t ply, bool boundsOpen) {
   ++Nodes;
   if (Nodes % StopCheckNodes == 0 && ShouldStop()) Stopped = true;
   if (Stopped) return TProof::Stopped;
   const TLineSet moverUntouchable = Untouchable(position.Mover, position.Other);
   const TLineSet otherUntouchable = Untouchable(position.Other, position.Mover);
-  const TProof settled = Bounds(position, moverUntouchable, otherUntouchable, nullptr);
+  const TProof settled = boundsOpen ? TProof::Stopped : Bounds(position, moverUntouchable, otherUntouchable, nullptr);
   if (settled != TProof::Stopped) return settled;
   if (KillerWinsAtOnce(position, ply)) return TProof::Win;
   // Every line of a one-player region is untouchable: with none, there is none to take out.
@@ -215,7 +215,8 @@ TProof TSearch::ProveByMoves(const TSolvePosition& position, int32_t ply) {
     std::rotate(order, order + Variation * count / Variations, order + count);
   for (int32_t i = 0; i < count; ++i) {
     const int64_t nodesBefore = Nodes;
-    const TProof reply = Node(AfterLine(position, order[i]), ply + 1);
+    // The ordering found the bounds open after every line it gives.
+    const TProof reply = Node(AfterLine(position, order[i]), ply + 1, true);
     if (reply == TProof::Stopped) return reply;
     if (reply == TProof::Loss) {
       history[order[i]] += Nodes - nodesBefore;
@@ -223,7 +224,7 @@ TProof TSearch::ProveByMoves(const TSolvePosition& position, int32_t ply) {
     }
   }
   if (position.Spare > 0) {
-    const TProof reply = Node(TSolvePosition{position.Other, position.Mover, -(position.Spare - 1)}, ply + 1);
+    const TProof reply = Node(TSolvePosition{position.Other, position.Mover, -(position.Spare - 1)}, ply + 1, false);
     if (reply != TProof::Win) return reply == TProof::Loss ? TProof::Win : reply;
   }
   return TProof::Loss;

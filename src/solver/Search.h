@@ -58,7 +58,8 @@ private:
   static constexpr int32_t KillerDepths = 64;
   int32_t Killers[KillerDepths];
 
-  TProof Node(TSolvePosition position, int32_t ply);
+  // boundsOpen: the bounds are known to leave the position open.
+  TProof Node(TSolvePosition position, int32_t ply, bool boundsOpen);
   TProof ProveByMoves(const TSolvePosition& position, int32_t ply);
   TLineSet Dominated(const TSolvePosition& position) const;
   bool KillerWinsAtOnce(const TSolvePosition& position, int32_t ply) const;
