@@ -81,10 +81,13 @@ BENCHMARK(BM_SolveEmptyBoard)
     ->Args({8, 7, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-// The 8 x 8 board (6 x 6 squares) takes half a minute a solve, so it runs once.
+// The 8 x 8 board (6 x 6 squares) and the 9 x 7 board (7 x 5 squares) take several
+// seconds a solve, so each runs once.
 BENCHMARK(BM_SolveEmptyBoard)
     ->Args({8, 8, 1})
     ->Args({8, 8, 2})
+    ->Args({9, 7, 1})
+    ->Args({9, 7, 2})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -1,6 +1,7 @@
 #include "solver/LineTables.h"
 
 #include <string>
+#include <utility>
 
 #include "board/RasterField.h"
 #include "players/Player.h"
@@ -39,7 +40,9 @@ bool IsOpen(const TGridPoint& point, int32_t direction) {
 TLineTables::TLineTables(const TRaster& raster, const TField& open0, const TField& open1) : FieldWidth(open0.Width) {
   NumberLines(open0, open1);
   DeriveStrikes(raster);
-  CheckOwnIsMutual();
+  CheckStrikesAreMutual();
+  Ranks.resize(Lines.size());
+  for (int32_t i = 0; i < Count(); ++i) Ranks[size_t(i)] = i;
   FindRows();
 }
 
@@ -92,36 +95,36 @@ void TLineTables::DeriveStrikes(const TRaster& raster) {
   TPlayer work[2] = {fresh[0], fresh[1]};
   Own.assign(Lines.size(), TLineSet());
   Other.assign(Lines.size(), TLineSet());
-  Links.assign(Lines.size(), TLineSet());
   for (size_t i = 0; i < Lines.size(); ++i) {
     for (int32_t id = 0; id < 2; ++id) {
       work[id].RegisterMove(Lines[i], true);
       (id == 0 ? Own : Other)[i] = Struck(fresh[id].RemainingField, work[id].RemainingField);
       work[id].RemainingField.Points = fresh[id].RemainingField.Points;
     }
-    Links[i] |= Own[i] | Other[i];
   }
-  // Symmetric, so that a region (lines linked through chains) holds everything that can
-  // reach it as well as everything it can reach.
-  for (int32_t i = 0; i < Count(); ++i) ForEachLine(Links[size_t(i)], [&](int32_t j) { Links[size_t(j)].Add(i); });
 }
 
 // The one-player count (Regions) and the move bounds of the search take a sequence of
 // one player's moves to be a set of lines none of which strikes another; that needs
-// each line to strike itself and "strikes" to go both ways. The overlap rule is
-// symmetric, so this only fails if the bookkeeping changed its meaning.
-void TLineTables::CheckOwnIsMutual() const {
+// each line to strike itself and "strikes" to go both ways. The region split takes a
+// line that no line of the other player strikes to strike none of his either. The
+// overlap rule and the touching or crossing rule are both symmetric, so this only fails
+// if the bookkeeping changed its meaning.
+void TLineTables::CheckStrikesAreMutual() const {
   for (int32_t i = 0; i < Count(); ++i) {
     if (!Own[size_t(i)].Has(i)) throw std::logic_error("a line does not strike itself for its player");
     ForEachLine(Own[size_t(i)], [&](int32_t j) {
       if (!Own[size_t(j)].Has(i)) throw std::logic_error("own strikes are not mutual");
     });
+    ForEachLine(Other[size_t(i)], [&](int32_t j) {
+      if (!Other[size_t(j)].Has(i)) throw std::logic_error("strikes on the other player are not mutual");
+    });
   }
 }
 
 void TLineTables::FindRows() {
-  Before.assign(Lines.size(), -1);
-  After.assign(Lines.size(), -1);
+  std::vector<int32_t> before(Lines.size(), -1);
+  std::vector<int32_t> after(Lines.size(), -1);
   std::vector<bool> placed(Lines.size(), false);
   auto neighbours = [&](int32_t line) {
     TLineSet others = Own[size_t(line)];
@@ -137,12 +140,12 @@ void TLineTables::FindRows() {
     int32_t previous = -1;
     for (int32_t line = i; line >= 0;) {
       placed[size_t(line)] = true;
-      Before[size_t(line)] = previous;
+      before[size_t(line)] = previous;
       TLineSet ahead = neighbours(line);
       if (previous >= 0) ahead.Remove(previous);
       const int32_t next = ahead.Empty() ? -1 : ahead.First();
       if (next >= 0 && placed[size_t(next)]) break;
-      After[size_t(line)] = next;
+      after[size_t(line)] = next;
       previous = line;
       line = next;
     }
@@ -150,6 +153,47 @@ void TLineTables::FindRows() {
   // A line never reached from an end lies on a closed loop, which rows do not have.
   for (size_t i = 0; i < placed.size(); ++i)
     if (!placed[i]) RowsFound = false;
+  if (RowsFound) NumberByRows(before, after);
+}
+
+namespace {
+
+TLineSet Renumbered(const TLineSet& set, const std::vector<int32_t>& newNumber) {
+  TLineSet renumbered;
+  ForEachLine(set, [&](int32_t line) { renumbered.Add(newNumber[size_t(line)]); });
+  return renumbered;
+}
+
+}  // namespace
+
+// Gives the lines new numbers, row after row, each row from its first line on (rows in
+// the order of their first lines). Only the numbers change: every table is carried over,
+// and Rank keeps the enumeration order for whatever is put in that order.
+void TLineTables::NumberByRows(const std::vector<int32_t>& before, const std::vector<int32_t>& after) {
+  std::vector<int32_t> byRows;  // old numbers in the new order
+  for (int32_t i = 0; i < Count(); ++i)
+    if (before[size_t(i)] < 0)
+      for (int32_t line = i; line >= 0; line = after[size_t(line)]) byRows.push_back(line);
+  std::vector<int32_t> newNumber(Lines.size());
+  for (size_t n = 0; n < byRows.size(); ++n) newNumber[size_t(byRows[n])] = int32_t(n);
+
+  std::vector<TMove> lines(Lines.size());
+  std::vector<TLineSet> own(Lines.size()), other(Lines.size());
+  Ranks.assign(Lines.size(), 0);
+  Follows = TLineSet();
+  for (size_t n = 0; n < byRows.size(); ++n) {
+    const size_t old = size_t(byRows[n]);
+    lines[n] = Lines[old];
+    own[n] = Renumbered(Own[old], newNumber);
+    other[n] = Renumbered(Other[old], newNumber);
+    Ranks[n] = int32_t(old);
+    if (n > 0 && before[old] == byRows[n - 1]) Follows.Add(int32_t(n));
+  }
+  for (int32_t& number : NumberAt)
+    if (number >= 0) number = newNumber[size_t(number)];
+  Lines = std::move(lines);
+  Own = std::move(own);
+  Other = std::move(other);
 }
 
 }  // namespace vexa

@@ -22,14 +22,16 @@ public:
 
 class TLineTables {
 public:
-  // Numbers the lines open in either field, in the game's enumeration order (rows,
-  // then points, then directions 1, 2, 4, 8), and works out, for each, what it strikes.
+  // Numbers the lines open in either field and works out, for each, what it strikes.
   // The fields are the two players' RemainingFields over this raster. Throws
   // TTooManyLines when more than MaxSolveLines are open.
   TLineTables(const TRaster& raster, const TField& open0, const TField& open1);
 
   int32_t Count() const { return int32_t(Lines.size()); }
   const TMove& Line(int32_t number) const { return Lines[size_t(number)]; }
+  // The line's place in the game's enumeration order (rows, then points, then
+  // directions 1, 2, 4, 8). Numbers follow the rows below instead, when there are rows.
+  int32_t Rank(int32_t number) const { return Ranks[size_t(number)]; }
   // The line's number, or -1 when it is not one of this solve's lines.
   int32_t NumberOf(const TMove& line) const;
   // The numbered lines open in a RemainingField over the same raster.
@@ -41,32 +43,30 @@ public:
   // The other player's lines that drawing the line strikes (every line touching or
   // crossing it).
   const TLineSet& OtherStruck(int32_t number) const { return Other[size_t(number)]; }
-  // Lines that can affect each other: either strikes the other for some player, made
-  // symmetric. Lines not linked through a chain of these never interact.
-  const TLineSet& Linked(int32_t number) const { return Links[size_t(number)]; }
 
   // Own strikes link a line to the lines of its direction that it overlaps, so they
   // should form rows: paths along which each line strikes only its two neighbours.
-  // Whether they do, and each line's neighbours along its row (-1 at an end).
+  // Whether they do. Then the lines of a row are numbered one after the other, and
+  // FollowsInRow holds every line whose row neighbour before it is the line numbered
+  // one below, so that whole rows are walked with a few word operations.
   bool OwnStrikesFormRows() const { return RowsFound; }
-  int32_t RowBefore(int32_t number) const { return Before[size_t(number)]; }
-  int32_t RowAfter(int32_t number) const { return After[size_t(number)]; }
+  const TLineSet& FollowsInRow() const { return Follows; }
 
 private:
   int32_t FieldWidth = 0;
   bool RowsFound = false;
-  std::vector<int32_t> Before;
-  std::vector<int32_t> After;
+  TLineSet Follows;
+  std::vector<int32_t> Ranks;
   std::vector<TMove> Lines;
   std::vector<int32_t> NumberAt;  // by point and direction slot: 4 * (x + y * width) + slot
   std::vector<TLineSet> Own;
   std::vector<TLineSet> Other;
-  std::vector<TLineSet> Links;
 
   void NumberLines(const TField& open0, const TField& open1);
   void DeriveStrikes(const TRaster& raster);
-  void CheckOwnIsMutual() const;
+  void CheckStrikesAreMutual() const;
   void FindRows();
+  void NumberByRows(const std::vector<int32_t>& before, const std::vector<int32_t>& after);
   TLineSet Struck(const TField& before, const TField& after) const;
 };
 

@@ -4,34 +4,25 @@
 
 namespace vexa {
 
-// Why one-player regions may be taken out. Call a region a set of live lines closed under
-// "linked" (Linked is symmetric). A move strikes only lines linked to it, so a move
-// outside a region strikes nothing inside, and a move inside strikes nothing outside. In a
-// region where only player P has open lines the other player never gains one (open sets
-// only shrink), so the region is a heap of moves for P alone, untouched by anything else.
-// What P can do there is make some number of moves, at most MostMoves of it, and he can
-// make exactly that many by following one largest set in any order. Such a region plays
-// like a pile of that many spare moves for P: each strategy with the region turns into
-// one with the pile and back (a move in the region is a move from the pile; a move from
-// the pile is the next line of the fixed largest set), so the outcome is the same.
-// Piles of both players cancel move for move (the player with fewer takes one each time
-// the other does), so only their difference matters: spare = mover's pile less the
-// other's, and a spare move exists for the mover when spare > 0. Regions where both can
-// move stay in the position and are searched together, never combined by outcome.
-
-TLineSet RegionOf(const TLineSet& seeds, const TLineSet& live, const TLineTables& tables) {
-  TLineSet reached = seeds & live;
-  TLineSet frontier = reached;
-  while (!frontier.Empty()) {
-    TLineSet next;
-    ForEachLine(frontier, [&](int32_t line) { next |= tables.Linked(line); });
-    next &= live;
-    next -= reached;
-    reached |= next;
-    frontier = next;
-  }
-  return reached;
-}
+// Why one-player regions may be taken out. The items here are the players' open lines: a
+// line open for both is two items, one for each. Two items interact when a move on one
+// strikes the other: two lines of one player when one is in the other's OwnStruck (which
+// goes both ways), a line of each player when either is in the other's OtherStruck. A
+// move strikes only items it interacts with, so a region, a set of items closed under
+// interaction, is untouched by moves outside it, and its moves touch nothing outside.
+// Two lines of one player that merely touch do not interact: a player may touch his own
+// lines. In a region where only player P has open lines the other player never gains
+// one (open sets only shrink), so the region is a heap of moves for P alone, untouched by
+// anything else. What P can do there is make some number of moves, at most MostMoves of
+// it, and he can make exactly that many by following one largest set in any order. Such
+// a region plays like a pile of that many spare moves for P: each strategy with the
+// region turns into one with the pile and back (a move in the region is a move from the
+// pile; a move from the pile is the next line of the fixed largest set), so the outcome
+// is the same. Piles of both players cancel move for move (the player with fewer takes
+// one each time the other does), so only their difference matters: spare = mover's pile
+// less the other's, and a spare move exists for the mover when spare > 0. Regions where
+// both can move stay in the position and are searched together, never combined by
+// outcome.
 
 namespace {
 
@@ -61,17 +52,33 @@ int32_t TakeLooseLines(TLineSet& lines, const TLineTables& tables) {
 
 // Along a row a line strikes only its neighbours, so the lines of the set on one row
 // form runs that do not strike each other, and a run of k lines is a path whose largest
-// set leaves out every second line: (k + 1) / 2 of them.
-int32_t MostMovesOnRows(const TLineSet& lines, const TLineTables& tables) {
-  int32_t count = 0;
-  ForEachLine(lines, [&](int32_t line) {
-    const int32_t before = tables.RowBefore(line);
-    if (before >= 0 && lines.Has(before)) return;  // inside a run counted from its start
-    int32_t length = 0;
-    for (int32_t l = line; l >= 0 && lines.Has(l); l = tables.RowAfter(l)) ++length;
-    count += (length + 1) / 2;
-  });
-  return count;
+// set leaves out every second line: (k + 1) / 2 of them. Counted for all runs at once:
+// take the first line of every run and drop it and the line after it, which leaves runs
+// two shorter, until nothing is left. Rows are numbered line after line (LineTables), so
+// a line's row neighbour before it is one number down when FollowsInRow holds it.
+int32_t MostMovesOnRows(TLineSet lines, const TLineTables& tables) {
+  const TLineSet& follows = tables.FollowsInRow();
+  // The first lines taken in different rounds are different lines, so they are gathered
+  // and counted once. Word by word, with the bit that moves up into the next word carried
+  // along, so that everything stays in registers.
+  TLineSet taken;
+  bool left = !lines.Empty();
+  while (left) {
+    left = false;
+    uint64_t lineCarry = 0, startCarry = 0;
+    for (int32_t w = 0; w < LineSetWords; ++w) {
+      const uint64_t word = lines.Words[w];
+      const uint64_t before = (word << 1) | lineCarry;
+      const uint64_t starts = word & ~(before & follows.Words[w]);
+      const uint64_t afterStarts = (starts << 1) | startCarry;
+      lineCarry = word >> 63;
+      startCarry = starts >> 63;
+      taken.Words[w] |= starts;
+      lines.Words[w] = word & ~(starts | (afterStarts & follows.Words[w]));
+      left = left || lines.Words[w] != 0;
+    }
+  }
+  return taken.Count();
 }
 
 }  // namespace
@@ -89,10 +96,37 @@ int32_t MostMoves(TLineSet lines, const TLineTables& tables) {
   return taken + best;
 }
 
-void SplitOffOnePlayerRegions(TLineSet& mover, TLineSet& other, int32_t& spare, const TLineTables& tables) {
-  const TLineSet live = mover | other;
-  const TLineSet moverOnly = mover - RegionOf(other, live, tables);
-  const TLineSet otherOnly = other - RegionOf(mover, live, tables);
+namespace {
+
+// The lines of candidates, untouchable lines of one player, whose whole region lies
+// among them. No line of the other player strikes a candidate, and so a candidate
+// strikes none of his either (strikes go both ways, LineTables): a candidate interacts
+// only with lines of its own player. One goes when it strikes such a line outside the
+// candidates; by the chains of interaction this reaches every line of a region that is
+// not wholly among them, and never one of a region that is.
+TLineSet WholeRegionsAmong(TLineSet candidates, const TLineSet& own, const TLineTables& tables) {
+  bool changed = !candidates.Empty();
+  while (changed) {
+    changed = false;
+    const TLineSet outside = own - candidates;
+    ForEachLine(candidates, [&](int32_t line) {
+      if (!tables.OwnStruck(line).Intersects(outside)) return;
+      candidates.Remove(line);
+      changed = true;
+    });
+  }
+  return candidates;
+}
+
+}  // namespace
+
+// Every line of a one-player region is untouchable: a line of the other player that
+// struck it would interact with it, and so be in its region. So the regions are looked
+// for among the untouchable lines only, which in most positions are few.
+void SplitOffOnePlayerRegions(TLineSet& mover, TLineSet& other, int32_t& spare, const TLineSet& moverUntouchable,
+                              const TLineSet& otherUntouchable, const TLineTables& tables) {
+  const TLineSet moverOnly = WholeRegionsAmong(moverUntouchable, mover, tables);
+  const TLineSet otherOnly = WholeRegionsAmong(otherUntouchable, other, tables);
   if (!moverOnly.Empty()) {
     spare += MostMoves(moverOnly, tables);
     mover -= moverOnly;

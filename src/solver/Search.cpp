@@ -1,6 +1,7 @@
 #include "solver/Search.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "solver/Regions.h"
 
@@ -16,7 +17,7 @@ constexpr int64_t StopCheckNodes = 1024;
 TProof TSearch::Prove(const TSolvePosition& position, const TStopRule& rule) {
   Rule = rule;
   Stopped = false;
-  const TProof proof = Node(position, 0);
+  const TProof proof = Node(position, 0, false);
   NodesShown.store(Nodes, std::memory_order_relaxed);
   return Stopped ? TProof::Stopped : proof;
 }
@@ -36,33 +37,33 @@ TLineSet TSearch::Untouchable(const TLineSet& lines, const TLineSet& threats) co
   return lines - reach;
 }
 
-// Takes out the one-player regions and tries the bounds below; Stopped when the
-// position needs a search. With outlook it also rates the position for the mover when
-// the bounds leave it open: his longest run and sure moves against the other's, spare
-// moves counting for both kinds; the search tries the lines that leave the other the
-// worst outlook first. Every line of a one-player region is untouchable, so with no
-// untouchable line there is nothing to take out and the region walk is skipped.
+// Tries the bounds below; Stopped when the position needs a search. With outlook it also
+// rates the position for the mover when the bounds leave it open: his longest run and
+// sure moves against the other's, spare moves counting for both kinds; the search tries
+// the lines that leave the other the worst outlook first.
 //
 // The bounds: a player who keeps to his untouchable lines (and his spare moves) can make
 // that many moves whatever the other does, and the other can never make more than his
 // longest run unhindered (MostMoves; being struck only shortens it). The mover moves
 // first, so he wins when his sure moves outnumber the other's most moves, and loses when
 // the other's sure moves are at least his most moves.
-TProof TSearch::Settle(TSolvePosition& position, int32_t* outlook) const {
-  TLineSet moverUntouchable = Untouchable(position.Mover, position.Other);
-  TLineSet otherUntouchable = Untouchable(position.Other, position.Mover);
-  if (!moverUntouchable.Empty() || !otherUntouchable.Empty()) {
-    SplitOffOnePlayerRegions(position.Mover, position.Other, position.Spare, Tables);
-    // Taking out a region changes no other line's reach, only drops its own lines.
-    moverUntouchable &= position.Mover;
-    otherUntouchable &= position.Other;
-  }
-  // What is left are regions where both can move; with none, only spare moves remain,
-  // and the mover needs more of them than the other.
-  if (position.Mover.Empty()) return position.Spare > 0 ? TProof::Win : TProof::Loss;
-  // Both players have lines here, so both have a run of one move at least: without sure
-  // moves or spare moves the bounds decide nothing.
-  if (!outlook && position.Spare == 0 && moverUntouchable.Empty() && otherUntouchable.Empty()) return TProof::Stopped;
+//
+// Taking out the one-player regions first (Regions) would change neither the bounds nor
+// the outlook, so it is left to the table's key (Node): a one-player region is a whole
+// region of untouchable lines, striking nothing else of its player, so MostMoves of his
+// lines and of his untouchable lines both drop by exactly its worth when it goes, and the
+// spare count gains that worth for him. Each test and the outlook weigh a player's most
+// or sure moves against the spare count with the same sign, so they come out the same.
+// A position where the mover has no line is decided here too: the other's lines are then
+// all untouchable, so his sure and most moves agree and one of the two tests holds.
+TProof TSearch::Bounds(const TSolvePosition& position, const TLineSet& moverUntouchable,
+                       const TLineSet& otherUntouchable, int32_t* outlook) const {
+  // With no untouchable line on either side, each line of each player is struck by one
+  // of the other's. So either both have lines, a run of one move at least each, and
+  // without sure or spare moves the bounds decide nothing; or neither has any, and the
+  // mover, without a spare move, has lost.
+  if (!outlook && position.Spare == 0 && moverUntouchable.Empty() && otherUntouchable.Empty())
+    return position.Mover.Empty() ? TProof::Loss : TProof::Stopped;
   const int32_t moverMost = MostMoves(position.Mover, Tables);
   const int32_t otherMost = MostMoves(position.Other, Tables);
   const int32_t moverSure = MostMoves(moverUntouchable, Tables);
@@ -73,6 +74,11 @@ TProof TSearch::Settle(TSolvePosition& position, int32_t* outlook) const {
   return TProof::Stopped;
 }
 
+TProof TSearch::Settle(const TSolvePosition& position, int32_t* outlook) const {
+  return Bounds(position, Untouchable(position.Mover, position.Other), Untouchable(position.Other, position.Mover),
+                outlook);
+}
+
 // A node. Exact at every step: the region split and the spare-move bounds are argued
 // where they are defined and below; the table hands out only proven results of the very
 // same position or of an image of it under a symmetry of the lines (Symmetries).
@@ -80,12 +86,19 @@ TProof TSearch::Settle(TSolvePosition& position, int32_t* outlook) const {
 // moves and, through the fixed strike tables, what each move leaves; the spare count
 // stands for the regions taken out. The players' names, the drawn lines and who drew
 // them reach the future only through these sets.
-TProof TSearch::Node(TSolvePosition position, int32_t ply) {
+TProof TSearch::Node(TSolvePosition position, int32_t ply, bool boundsOpen) {
   ++Nodes;
   if (Nodes % StopCheckNodes == 0 && ShouldStop()) Stopped = true;
   if (Stopped) return TProof::Stopped;
-  const TProof settled = Settle(position);
+  const TLineSet moverUntouchable = Untouchable(position.Mover, position.Other);
+  const TLineSet otherUntouchable = Untouchable(position.Other, position.Mover);
+  const TProof settled = boundsOpen ? TProof::Stopped : Bounds(position, moverUntouchable, otherUntouchable, nullptr);
   if (settled != TProof::Stopped) return settled;
+  if (KillerWinsAtOnce(position, ply)) return TProof::Win;
+  // Every line of a one-player region is untouchable: with none, there is none to take out.
+  if (!moverUntouchable.Empty() || !otherUntouchable.Empty())
+    SplitOffOnePlayerRegions(position.Mover, position.Other, position.Spare, moverUntouchable, otherUntouchable,
+                             Tables);
 
   uint64_t hash = 0;
   const TSolvePosition key = Symmetries.Canonical(position, hash);
@@ -100,68 +113,120 @@ TProof TSearch::Node(TSolvePosition position, int32_t ply) {
   return proof;
 }
 
-int32_t OrderLines(const TLineTables& tables, const TSolvePosition& position, int32_t* lines) {
-  int32_t count = 0;
-  ForEachLine(position.Mover, [&](int32_t line) {
-    const int32_t rating = (tables.OtherStruck(line) & position.Other).Count();
-    lines[count++] = (rating << 16) | (0xffff - line);
-  });
-  std::sort(lines, lines + count, [](int32_t a, int32_t b) { return a > b; });
-  for (int32_t i = 0; i < count; ++i) lines[i] = 0xffff - (lines[i] & 0xffff);
-  return count;
-}
-
 // The position after the mover draws the line, seen from the other player.
 TSolvePosition TSearch::AfterLine(const TSolvePosition& position, int32_t line) const {
   return TSolvePosition{position.Other - Tables.OtherStruck(line), position.Mover - Tables.OwnStruck(line),
                         -position.Spare};
 }
 
-// Lines are tried by the outlook after them (see Settle), the other's worst first, and
-// equal outlooks in the rating order. A line after which the bounds alone show the other
-// losing comes first of all; with stopAtWin the ordering ends there, as that line is all
-// the caller needs.
-int32_t TSearch::OrderMoves(const TSolvePosition& position, int32_t* order, bool stopAtWin, bool& winsAtOnce) const {
-  int32_t rated[MaxSolveLines];
-  const int32_t count = OrderLines(Tables, position, rated);
-  int32_t keyed[MaxSolveLines];
+// Lines are tried by the outlook after them (see Settle), the other's worst first, then
+// those that won more often before (history), then by how many of the other's open lines
+// they strike (the computer players' rating of a line), then in the game's enumeration
+// order. A line after which the bounds alone show the other losing comes first of all.
+// With justSearch the order is only what the search needs: it ends at the first such
+// line met, as that line is all the search needs (so the lines are looked at in their
+// numbering instead), and it leaves out the lines after which the bounds show the other
+// winning, as they can neither win nor need refuting.
+int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool justSearch,
+                            bool& winsAtOnce, const int64_t* history) const {
+  struct TKeyed {
+    int32_t Outlook;
+    int64_t History;
+    int32_t Rating;
+    int32_t Rank;
+    int32_t Line;
+  } keyed[MaxSolveLines];
+  int32_t count = 0;
   winsAtOnce = false;
-  for (int32_t i = 0; i < count; ++i) {
-    TSolvePosition next = AfterLine(position, rated[i]);
+  ForEachLine(lines, [&](int32_t line) {
+    if (winsAtOnce && justSearch) return;
+    const TSolvePosition next = AfterLine(position, line);
+    const int32_t rating = position.Other.Count() - next.Mover.Count();
     int32_t outlook = 0;
-    const bool otherLoses = Settle(next, &outlook) == TProof::Loss;
-    if (otherLoses && stopAtWin) {
-      order[0] = rated[i];
-      winsAtOnce = true;
-      return count;
-    }
+    const TProof settled = Settle(next, &outlook);
+    if (settled == TProof::Win && justSearch) return;
+    const bool otherLoses = settled == TProof::Loss;
     winsAtOnce = winsAtOnce || otherLoses;
-    // An outlook adds up four counts of at most MaxSolveLines each, either way.
-    keyed[i] = ((otherLoses ? 0 : outlook + 4 * MaxSolveLines + 1) << 16) | i;
+    keyed[count++] =
+        TKeyed{otherLoses ? INT32_MIN : outlook, history ? history[line] : 0, rating, Tables.Rank(line), line};
+  });
+  if (winsAtOnce && justSearch) {
+    order[0] = keyed[count - 1].Line;
+    return 1;
   }
-  std::sort(keyed, keyed + count);
-  for (int32_t i = 0; i < count; ++i) order[i] = rated[keyed[i] & 0xffff];
+  std::sort(keyed, keyed + count, [](const TKeyed& a, const TKeyed& b) {
+    if (a.Outlook != b.Outlook) return a.Outlook < b.Outlook;
+    if (a.History != b.History) return a.History > b.History;
+    if (a.Rating != b.Rating) return a.Rating > b.Rating;
+    return a.Rank < b.Rank;
+  });
+  for (int32_t i = 0; i < count; ++i) order[i] = keyed[i].Line;
   return count;
+}
+
+// Why a line may be left out when a neighbour of it does at least as well. Having more
+// open lines never hurts a player, and the opponent having fewer never helps the
+// opponent: by induction over the game, every move of the smaller side is a move of the
+// larger one too, and leaves sets in the same relation, since a move strikes the same
+// fixed lines in both. Say line a of the mover ends a run of his open lines in its row
+// and b is its neighbour in the run. Drawing a takes a and b from the mover (a's other
+// neighbour is not his), drawing b takes a, b and maybe more; so when a strikes every
+// open line of the other that b strikes, the position after a is at least as good for
+// the mover as the one after b in both sets, spare moves alike. If a loses, b loses;
+// if b wins, a wins: b need not be tried. In a run of two where each does as well as
+// the other, only the lower numbered one stays.
+TLineSet TSearch::Dominated(const TSolvePosition& position) const {
+  TLineSet dominated;
+  if (!Tables.OwnStrikesFormRows()) return dominated;
+  const TLineSet& follows = Tables.FollowsInRow();
+  ForEachLine(position.Mover, [&](int32_t line) {
+    if (dominated.Has(line)) return;
+    const bool runBefore = follows.Has(line) && position.Mover.Has(line - 1);
+    const bool runAfter = line + 1 < MaxSolveLines && follows.Has(line + 1) && position.Mover.Has(line + 1);
+    if (runBefore == runAfter) return;  // alone, or inside a run
+    const int32_t neighbour = runBefore ? line - 1 : line + 1;
+    if (((Tables.OtherStruck(neighbour) & position.Other) - Tables.OtherStruck(line)).Empty()) dominated.Add(neighbour);
+  });
+  return dominated;
+}
+
+// Whether the line that last left the other lost by the bounds alone at this depth does
+// so here too. Positions at one depth are often siblings that differ in a line or two,
+// so it usually does, and then neither the table nor the ordering of every line is
+// needed: a line after which the other loses proves the win like any other.
+bool TSearch::KillerWinsAtOnce(const TSolvePosition& position, int32_t ply) const {
+  const int32_t killer = Killers[ply % KillerDepths];
+  if (killer < 0 || !position.Mover.Has(killer)) return false;
+  return Settle(AfterLine(position, killer)) == TProof::Loss;
 }
 
 // A spare move, when there is one, comes after every line.
 TProof TSearch::ProveByMoves(const TSolvePosition& position, int32_t ply) {
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
-  const int32_t count = OrderMoves(position, order, true, winsAtOnce);
-  if (winsAtOnce) return TProof::Win;
+  int64_t* history = History[ply & 1];
+  const int32_t count = OrderMoves(position, position.Mover - Dominated(position), order, true, winsAtOnce, history);
+  if (winsAtOnce) {
+    Killers[ply % KillerDepths] = order[0];
+    return TProof::Win;
+  }
   // Threads proving the same position start its lines at different places: when every
   // line must be refuted they share the work through the table, each proving its part
   // first and then finding the others' parts there.
   if (ply == 0 && Variations > 1 && count > 1)
     std::rotate(order, order + Variation * count / Variations, order + count);
   for (int32_t i = 0; i < count; ++i) {
-    const TProof reply = Node(AfterLine(position, order[i]), ply + 1);
+    const int64_t nodesBefore = Nodes;
+    // The ordering found the bounds open after every line it gives.
+    const TProof reply = Node(AfterLine(position, order[i]), ply + 1, true);
     if (reply == TProof::Stopped) return reply;
-    if (reply == TProof::Loss) return TProof::Win;
+    if (reply == TProof::Loss) {
+      history[order[i]] += Nodes - nodesBefore;
+      return TProof::Win;
+    }
   }
   if (position.Spare > 0) {
-    const TProof reply = Node(TSolvePosition{position.Other, position.Mover, -(position.Spare - 1)}, ply + 1);
+    const TProof reply = Node(TSolvePosition{position.Other, position.Mover, -(position.Spare - 1)}, ply + 1, false);
     if (reply != TProof::Win) return reply == TProof::Loss ? TProof::Win : reply;
   }
   return TProof::Loss;

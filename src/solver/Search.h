@@ -10,11 +10,6 @@
 
 namespace vexa {
 
-// The mover's lines, best rated first, the way the computer players rate a line: by how
-// many of the opponent's open lines it strikes; equal ratings keep the game's
-// enumeration order. Returns their number.
-int32_t OrderLines(const TLineTables& tables, const TSolvePosition& position, int32_t* lines);
-
 enum class TProof : uint8_t { Win, Loss, Stopped };
 
 // When a search has to give up: the whole solve was stopped (time), or the root line it
@@ -29,12 +24,17 @@ struct TStopRule {
 class TSearch {
 public:
   TSearch(const TLineTables& tables, const TSymmetries& symmetries, TTranspositionTable& table)
-      : Tables(tables), Symmetries(symmetries), Table(table) {}
+      : Tables(tables), Symmetries(symmetries), Table(table) {
+    for (int32_t& killer : Killers) killer = -1;
+  }
 
-  // The mover's lines in the order the search tries them; returns their number.
+  // These lines of the mover in the order the search tries them; returns their number.
   // winsAtOnce: some line leaves the other lost by the bounds alone (it is then first;
-  // with stopAtWin only that line is given).
-  int32_t OrderMoves(const TSolvePosition& position, int32_t* order, bool stopAtWin, bool& winsAtOnce) const;
+  // with justSearch only that line is given, and lines that lose by the bounds alone
+  // are left out).
+  // history: how often each line won before for this mover (see ProveByMoves), or null.
+  int32_t OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool justSearch,
+                     bool& winsAtOnce, const int64_t* history = nullptr) const;
 
   // Win or Loss for the mover of the position; Stopped when the stop rule fired.
   TProof Prove(const TSolvePosition& position, const TStopRule& rule);
@@ -53,11 +53,22 @@ private:
   TTranspositionTable& Table;
   TStopRule Rule;
   bool Stopped = false;
+  // By the mover's side (the ply's parity) and line: the work of the proofs in which the
+  // line won. Only orders moves.
+  int64_t History[2][MaxSolveLines] = {};
+  // By depth (wrapping round; only a hint): the last line that won by the bounds alone.
+  static constexpr int32_t KillerDepths = 64;
+  int32_t Killers[KillerDepths];
 
-  TProof Node(TSolvePosition position, int32_t ply);
+  // boundsOpen: the bounds are known to leave the position open.
+  TProof Node(TSolvePosition position, int32_t ply, bool boundsOpen);
   TProof ProveByMoves(const TSolvePosition& position, int32_t ply);
+  TLineSet Dominated(const TSolvePosition& position) const;
+  bool KillerWinsAtOnce(const TSolvePosition& position, int32_t ply) const;
   TLineSet Untouchable(const TLineSet& lines, const TLineSet& threats) const;
-  TProof Settle(TSolvePosition& position, int32_t* outlook = nullptr) const;
+  TProof Bounds(const TSolvePosition& position, const TLineSet& moverUntouchable, const TLineSet& otherUntouchable,
+                int32_t* outlook) const;
+  TProof Settle(const TSolvePosition& position, int32_t* outlook = nullptr) const;
   TSolvePosition AfterLine(const TSolvePosition& position, int32_t line) const;
   bool ShouldStop();
 };

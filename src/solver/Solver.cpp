@@ -144,7 +144,7 @@ void Conclude(const TRootWork& work, const TLineTables& tables, int32_t moverId,
     return move;
   };
   if (work.AllLines) {
-    std::sort(winning.begin(), winning.end());
+    std::sort(winning.begin(), winning.end(), [&](int32_t a, int32_t b) { return tables.Rank(a) < tables.Rank(b); });
     for (int32_t line : winning) report.WinningLines.push_back(asMove(line));
     if (!allDecided) return;
   } else if (firstWin >= 0 && !lossesBeforeFirstWin) {
@@ -181,7 +181,7 @@ TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TP
   for (int32_t i = 0; i < threads; ++i) searches.push_back(std::make_unique<TSearch>(tables, symmetries, table));
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
-  work.Lines.assign(order, order + searches[0]->OrderMoves(work.Root, order, false, winsAtOnce));
+  work.Lines.assign(order, order + searches[0]->OrderMoves(work.Root, work.Root.Mover, order, false, winsAtOnce));
   work.Outcomes.reset(new std::atomic<TProof>[work.Lines.size()]);
   work.RankDecided.reset(new std::atomic<bool>[work.Lines.size()]);
   for (size_t rank = 0; rank < work.Lines.size(); ++rank) {

@@ -234,6 +234,37 @@ TEST(SolverRegions, MostMovesOfOnePlayerAlone) {
   EXPECT_EQ(MostMoves(TLineSet(), tables), 0);
 }
 
+// The largest set of lines none of which strikes another, by plain search: leave the
+// first line out, or take it and drop what it strikes.
+int32_t MostMovesBySearch(const TLineSet& lines, const TLineTables& tables) {
+  if (lines.Empty()) return 0;
+  const int32_t line = lines.First();
+  TLineSet without = lines;
+  without.Remove(line);
+  return std::max(MostMovesBySearch(without, tables), 1 + MostMovesBySearch(lines - tables.OwnStruck(line), tables));
+}
+
+// Random sets of lines of every direction, so that runs end at row ends, at gaps and at
+// the next row's first line: each from a window of 20 line numbers, small enough for
+// the plain search.
+TEST(SolverRegions, MostMovesOfRandomSets) {
+  const TRaster boards[] = {TRaster(7, 7), RasterFromRows(Holes), RasterFromRows(OuterRing)};
+  std::mt19937 random(3);
+  for (const TRaster& raster : boards) {
+    const TReferenceGame game(raster);
+    const TLineTables tables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
+    ASSERT_TRUE(tables.OwnStrikesFormRows());
+    for (int round = 0; round < 40; ++round) {
+      TLineSet lines;
+      const int32_t window = std::min(tables.Count(), 20);
+      const int32_t from = int32_t(random() % uint32_t(tables.Count() - window + 1));
+      for (int32_t line = from; line < from + window; ++line)
+        if (random() % 4 != 0) lines.Add(line);
+      EXPECT_EQ(MostMoves(lines, tables), MostMovesBySearch(lines, tables)) << "round " << round;
+    }
+  }
+}
+
 TEST(SolverThreads, SameAnswerForAnyThreadCount) {
   const TReferenceGame games[] = {GameAfter(TRaster(6, 6), {}), GameAfter(TRaster(7, 6), {H(2, 2)}),
                                   GameAfter(TRaster(6, 7), {F(1, 1), R(3, 3)})};
