@@ -43,6 +43,12 @@ public:
   // The other player's lines that drawing the line strikes (every line touching or
   // crossing it).
   const TLineSet& OtherStruck(int32_t number) const { return Other[size_t(number)]; }
+  // Every line that some line of the mover's struck by drawing this one strikes as the
+  // other's: the other's lines that may lose their last threat when those lines go.
+  const TLineSet& ReachOfOwnStruck(int32_t number) const { return OwnReach[size_t(number)]; }
+  // Every line that some line of the other's struck by drawing this one strikes as the
+  // other's: the mover's lines that may lose their last threat when those lines go.
+  const TLineSet& ReachOfOtherStruck(int32_t number) const { return OtherReach[size_t(number)]; }
 
   // Own strikes link a line to the lines of its direction that it overlaps, so they
   // should form rows: paths along which each line strikes only its two neighbours.
@@ -61,11 +67,14 @@ private:
   std::vector<int32_t> NumberAt;  // by point and direction slot: 4 * (x + y * width) + slot
   std::vector<TLineSet> Own;
   std::vector<TLineSet> Other;
+  std::vector<TLineSet> OwnReach;
+  std::vector<TLineSet> OtherReach;
 
   void NumberLines(const TField& open0, const TField& open1);
   void DeriveStrikes(const TRaster& raster);
   void CheckStrikesAreMutual() const;
   void FindRows();
+  void DeriveReaches();
   void NumberByRows(const std::vector<int32_t>& before, const std::vector<int32_t>& after);
   TLineSet Struck(const TField& before, const TField& after) const;
 };

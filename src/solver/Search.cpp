@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "solver/Regions.h"
+#include "solver/Untouchable.h"
 
 namespace vexa {
 
@@ -17,7 +18,7 @@ constexpr int64_t StopCheckNodes = 1024;
 TProof TSearch::Prove(const TSolvePosition& position, const TStopRule& rule) {
   Rule = rule;
   Stopped = false;
-  const TProof proof = Node(position, 0, false);
+  const TProof proof = Node(position, 0, false, UntouchableIn(position, Tables));
   NodesShown.store(Nodes, std::memory_order_relaxed);
   return Stopped ? TProof::Stopped : proof;
 }
@@ -27,14 +28,6 @@ bool TSearch::ShouldStop() {
   if (Rule.Stop && Rule.Stop->load(std::memory_order_relaxed)) return true;
   if (Rule.Decided && Rule.Decided->load(std::memory_order_relaxed)) return true;
   return Rule.FirstWinningRank && Rule.FirstWinningRank->load(std::memory_order_relaxed) < Rule.Rank;
-}
-
-// Lines of the mover that no open line of the other would strike: the other can never
-// take them away, only the mover's own moves can.
-TLineSet TSearch::Untouchable(const TLineSet& lines, const TLineSet& threats) const {
-  TLineSet reach;
-  ForEachLine(threats, [&](int32_t line) { reach |= Tables.OtherStruck(line); });
-  return lines - reach;
 }
 
 // Tries the bounds below; Stopped when the position needs a search. With outlook it also
@@ -56,8 +49,9 @@ TLineSet TSearch::Untouchable(const TLineSet& lines, const TLineSet& threats) co
 // or sure moves against the spare count with the same sign, so they come out the same.
 // A position where the mover has no line is decided here too: the other's lines are then
 // all untouchable, so his sure and most moves agree and one of the two tests holds.
-TProof TSearch::Bounds(const TSolvePosition& position, const TLineSet& moverUntouchable,
-                       const TLineSet& otherUntouchable, int32_t* outlook) const {
+TProof TSearch::Bounds(const TSolvePosition& position, const TUntouchable& untouchable, int32_t* outlook) const {
+  const TLineSet& moverUntouchable = untouchable.Mover;
+  const TLineSet& otherUntouchable = untouchable.Other;
   // With no untouchable line on either side, each line of each player is struck by one
   // of the other's. So either both have lines, a run of one move at least each, and
   // without sure or spare moves the bounds decide nothing; or neither has any, and the
@@ -74,11 +68,6 @@ TProof TSearch::Bounds(const TSolvePosition& position, const TLineSet& moverUnto
   return TProof::Stopped;
 }
 
-TProof TSearch::Settle(const TSolvePosition& position, int32_t* outlook) const {
-  return Bounds(position, Untouchable(position.Mover, position.Other), Untouchable(position.Other, position.Mover),
-                outlook);
-}
-
 // A node. Exact at every step: the region split and the spare-move bounds are argued
 // where they are defined and below; the table hands out only proven results of the very
 // same position or of an image of it under a symmetry of the lines (Symmetries).
@@ -86,19 +75,22 @@ TProof TSearch::Settle(const TSolvePosition& position, int32_t* outlook) const {
 // moves and, through the fixed strike tables, what each move leaves; the spare count
 // stands for the regions taken out. The players' names, the drawn lines and who drew
 // them reach the future only through these sets.
-TProof TSearch::Node(TSolvePosition position, int32_t ply, bool boundsOpen) {
+TProof TSearch::Node(TSolvePosition position, int32_t ply, bool boundsOpen, TUntouchable untouchable) {
   ++Nodes;
   if (Nodes % StopCheckNodes == 0 && ShouldStop()) Stopped = true;
   if (Stopped) return TProof::Stopped;
-  const TLineSet moverUntouchable = Untouchable(position.Mover, position.Other);
-  const TLineSet otherUntouchable = Untouchable(position.Other, position.Mover);
-  const TProof settled = boundsOpen ? TProof::Stopped : Bounds(position, moverUntouchable, otherUntouchable, nullptr);
+  const TProof settled = boundsOpen ? TProof::Stopped : Bounds(position, untouchable, nullptr);
   if (settled != TProof::Stopped) return settled;
-  if (KillerWinsAtOnce(position, ply)) return TProof::Win;
+  if (KillerWinsAtOnce(position, untouchable, ply)) return TProof::Win;
   // Every line of a one-player region is untouchable: with none, there is none to take out.
-  if (!moverUntouchable.Empty() || !otherUntouchable.Empty())
-    SplitOffOnePlayerRegions(position.Mover, position.Other, position.Spare, moverUntouchable, otherUntouchable,
+  // The regions taken out strike nothing the other keeps, so what stays untouchable is
+  // what stays open of the untouchable lines.
+  if (!untouchable.Mover.Empty() || !untouchable.Other.Empty()) {
+    SplitOffOnePlayerRegions(position.Mover, position.Other, position.Spare, untouchable.Mover, untouchable.Other,
                              Tables);
+    untouchable.Mover &= position.Mover;
+    untouchable.Other &= position.Other;
+  }
 
   uint64_t hash = 0;
   const TSolvePosition key = Symmetries.Canonical(position, hash);
@@ -108,7 +100,7 @@ TProof TSearch::Node(TSolvePosition position, int32_t ply, bool boundsOpen) {
     return moverWins ? TProof::Win : TProof::Loss;
   }
   const int64_t nodesBefore = Nodes;
-  const TProof proof = ProveByMoves(position, ply);
+  const TProof proof = ProveByMoves(position, untouchable, ply);
   if (proof != TProof::Stopped) Table.Store(key, hash, proof == TProof::Win, Nodes - nodesBefore);
   return proof;
 }
@@ -119,7 +111,7 @@ TSolvePosition TSearch::AfterLine(const TSolvePosition& position, int32_t line) 
                         -position.Spare};
 }
 
-// Lines are tried by the outlook after them (see Settle), the other's worst first, then
+// Lines are tried by the outlook after them (see Bounds), the other's worst first, then
 // those that won more often before (history), then by how many of the other's open lines
 // they strike (the computer players' rating of a line), then in the game's enumeration
 // order. A line after which the bounds alone show the other losing comes first of all.
@@ -128,7 +120,8 @@ TSolvePosition TSearch::AfterLine(const TSolvePosition& position, int32_t line) 
 // numbering instead), and it leaves out the lines after which the bounds show the other
 // winning, as they can neither win nor need refuting.
 int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool justSearch,
-                            bool& winsAtOnce, const int64_t* history) const {
+                            bool& winsAtOnce, const int64_t* history, const TUntouchable* untouchable) const {
+  const TUntouchable before = untouchable ? *untouchable : UntouchableIn(position, Tables);
   struct TKeyed {
     int32_t Outlook;
     int64_t History;
@@ -143,7 +136,7 @@ int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& line
     const TSolvePosition next = AfterLine(position, line);
     const int32_t rating = position.Other.Count() - next.Mover.Count();
     int32_t outlook = 0;
-    const TProof settled = Settle(next, &outlook);
+    const TProof settled = Bounds(next, UntouchableAfter(next, before, line, Tables), &outlook);
     if (settled == TProof::Win && justSearch) return;
     const bool otherLoses = settled == TProof::Loss;
     winsAtOnce = winsAtOnce || otherLoses;
@@ -194,18 +187,20 @@ TLineSet TSearch::Dominated(const TSolvePosition& position) const {
 // so here too. Positions at one depth are often siblings that differ in a line or two,
 // so it usually does, and then neither the table nor the ordering of every line is
 // needed: a line after which the other loses proves the win like any other.
-bool TSearch::KillerWinsAtOnce(const TSolvePosition& position, int32_t ply) const {
+bool TSearch::KillerWinsAtOnce(const TSolvePosition& position, const TUntouchable& untouchable, int32_t ply) const {
   const int32_t killer = Killers[ply % KillerDepths];
   if (killer < 0 || !position.Mover.Has(killer)) return false;
-  return Settle(AfterLine(position, killer)) == TProof::Loss;
+  const TSolvePosition next = AfterLine(position, killer);
+  return Bounds(next, UntouchableAfter(next, untouchable, killer, Tables), nullptr) == TProof::Loss;
 }
 
 // A spare move, when there is one, comes after every line.
-TProof TSearch::ProveByMoves(const TSolvePosition& position, int32_t ply) {
+TProof TSearch::ProveByMoves(const TSolvePosition& position, const TUntouchable& untouchable, int32_t ply) {
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
   int64_t* history = History[ply & 1];
-  const int32_t count = OrderMoves(position, position.Mover - Dominated(position), order, true, winsAtOnce, history);
+  const int32_t count =
+      OrderMoves(position, position.Mover - Dominated(position), order, true, winsAtOnce, history, &untouchable);
   if (winsAtOnce) {
     Killers[ply % KillerDepths] = order[0];
     return TProof::Win;
@@ -218,7 +213,8 @@ TProof TSearch::ProveByMoves(const TSolvePosition& position, int32_t ply) {
   for (int32_t i = 0; i < count; ++i) {
     const int64_t nodesBefore = Nodes;
     // The ordering found the bounds open after every line it gives.
-    const TProof reply = Node(AfterLine(position, order[i]), ply + 1, true);
+    const TSolvePosition next = AfterLine(position, order[i]);
+    const TProof reply = Node(next, ply + 1, true, UntouchableAfter(next, untouchable, order[i], Tables));
     if (reply == TProof::Stopped) return reply;
     if (reply == TProof::Loss) {
       history[order[i]] += Nodes - nodesBefore;
@@ -226,7 +222,9 @@ TProof TSearch::ProveByMoves(const TSolvePosition& position, int32_t ply) {
     }
   }
   if (position.Spare > 0) {
-    const TProof reply = Node(TSolvePosition{position.Other, position.Mover, -(position.Spare - 1)}, ply + 1, false);
+    // Passing changes no open line, so the untouchable lines only change sides.
+    const TProof reply = Node(TSolvePosition{position.Other, position.Mover, -(position.Spare - 1)}, ply + 1, false,
+                              TUntouchable{untouchable.Other, untouchable.Mover});
     if (reply != TProof::Win) return reply == TProof::Loss ? TProof::Win : reply;
   }
   return TProof::Loss;

@@ -7,6 +7,7 @@
 #include "solver/LineTables.h"
 #include "solver/Symmetries.h"
 #include "solver/TranspositionTable.h"
+#include "solver/Untouchable.h"
 
 namespace vexa {
 
@@ -33,8 +34,10 @@ public:
   // with justSearch only that line is given, and lines that lose by the bounds alone
   // are left out).
   // history: how often each line won before for this mover (see ProveByMoves), or null.
+  // untouchable: the position's untouchable lines, or null to work them out.
   int32_t OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool justSearch,
-                     bool& winsAtOnce, const int64_t* history = nullptr) const;
+                     bool& winsAtOnce, const int64_t* history = nullptr,
+                     const TUntouchable* untouchable = nullptr) const;
 
   // Win or Loss for the mover of the position; Stopped when the stop rule fired.
   TProof Prove(const TSolvePosition& position, const TStopRule& rule);
@@ -61,14 +64,11 @@ private:
   int32_t Killers[KillerDepths];
 
   // boundsOpen: the bounds are known to leave the position open.
-  TProof Node(TSolvePosition position, int32_t ply, bool boundsOpen);
-  TProof ProveByMoves(const TSolvePosition& position, int32_t ply);
+  TProof Node(TSolvePosition position, int32_t ply, bool boundsOpen, TUntouchable untouchable);
+  TProof ProveByMoves(const TSolvePosition& position, const TUntouchable& untouchable, int32_t ply);
   TLineSet Dominated(const TSolvePosition& position) const;
-  bool KillerWinsAtOnce(const TSolvePosition& position, int32_t ply) const;
-  TLineSet Untouchable(const TLineSet& lines, const TLineSet& threats) const;
-  TProof Bounds(const TSolvePosition& position, const TLineSet& moverUntouchable, const TLineSet& otherUntouchable,
-                int32_t* outlook) const;
-  TProof Settle(const TSolvePosition& position, int32_t* outlook = nullptr) const;
+  bool KillerWinsAtOnce(const TSolvePosition& position, const TUntouchable& untouchable, int32_t ply) const;
+  TProof Bounds(const TSolvePosition& position, const TUntouchable& untouchable, int32_t* outlook) const;
   TSolvePosition AfterLine(const TSolvePosition& position, int32_t line) const;
   bool ShouldStop();
 };

@@ -9,6 +9,7 @@
 #include "solver/Regions.h"
 #include "solver/Solver.h"
 #include "solver/Symmetries.h"
+#include "solver/Untouchable.h"
 
 namespace vexa {
 
@@ -124,6 +125,33 @@ TEST(SolverTables, FollowTheBookkeepingAlongRandomGames) {
           ASSERT_TRUE(open[p] == tables.OpenIn(game.Players[p].RemainingField)) << "player " << p;
       }
       EXPECT_TRUE(open[game.ToMove].Empty());
+    }
+}
+
+// The untouchable lines carried from position to position along whole games, as the
+// search carries them, against those worked out from scratch: a line missed there would
+// only weaken the bounds, which no answer shows.
+TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
+  const TRaster boards[] = {TRaster(7, 7), TRaster(8, 6), RasterFromRows(Holes), RasterFromRows(OuterRing),
+                            RasterFromRows(Unequal)};
+  std::mt19937 random(5);
+  for (const TRaster& raster : boards)
+    for (int round = 0; round < 5; ++round) {
+      const TReferenceGame game(raster);
+      const TLineTables tables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
+      TSolvePosition position{tables.OpenIn(game.Players[0].RemainingField),
+                              tables.OpenIn(game.Players[1].RemainingField), 0};
+      TUntouchable carried = UntouchableIn(position, tables);
+      while (!position.Mover.Empty()) {
+        std::vector<int32_t> lines;
+        ForEachLine(position.Mover, [&](int32_t line) { lines.push_back(line); });
+        const int32_t line = lines[random() % lines.size()];
+        position =
+            TSolvePosition{position.Other - tables.OtherStruck(line), position.Mover - tables.OwnStruck(line), 0};
+        carried = UntouchableAfter(position, carried, line, tables);
+        const TUntouchable fresh = UntouchableIn(position, tables);
+        ASSERT_TRUE(carried.Mover == fresh.Mover && carried.Other == fresh.Other) << "after line " << line;
+      }
     }
 }
 

@@ -1,0 +1,59 @@
+#include "solver/Untouchable.h"
+
+#include <bit>
+
+namespace vexa {
+
+namespace {
+
+// The lines that no line of threats strikes, by everything the threats strike.
+TLineSet UntouchableAmong(const TLineSet& lines, const TLineSet& threats, const TLineTables& tables) {
+  TLineSet reach;
+  ForEachLine(threats, [&](int32_t line) { reach |= tables.OtherStruck(line); });
+  return lines - reach;
+}
+
+// The candidates that no line of threats strikes, each looked at by itself: cheaper than
+// UntouchableAmong when the candidates are few and the threats many. Without a branch
+// per candidate, as whether one is struck is no better than a coin toss to the
+// processor's branch prediction.
+TLineSet UnstruckAmong(const TLineSet& candidates, const TLineSet& threats, const TLineTables& tables) {
+  TLineSet unstruck;
+  for (int32_t w = 0; w < LineSetWords; ++w) {
+    uint64_t bits = candidates.Words[w];
+    uint64_t kept = 0;
+    while (bits) {
+      const int32_t bit = std::countr_zero(bits);
+      kept |= uint64_t(!tables.OtherStruck(64 * w + bit).Intersects(threats)) << bit;
+      bits &= bits - 1;
+    }
+    unstruck.Words[w] = kept;
+  }
+  return unstruck;
+}
+
+}  // namespace
+
+TUntouchable UntouchableIn(const TSolvePosition& position, const TLineTables& tables) {
+  return TUntouchable{UntouchableAmong(position.Mover, position.Other, tables),
+                      UntouchableAmong(position.Other, position.Mover, tables)};
+}
+
+// The untouchable lines of next, the position after the line, from those before it
+// (whose mover is next's other). Lines only leave open sets, so a line untouchable before
+// stays so while it is open. A line of next's mover (the other before) that was not
+// untouchable becomes so only when every line striking it went: one of the lines the
+// move took from its drawer, so it lies in ReachOfOwnStruck. A line of the drawer that was
+// not untouchable becomes so only when the other lost every line striking it: one of the
+// lines the move struck for the other, so it lies in ReachOfOtherStruck. Strikes go both
+// ways (LineTables), which makes "strikes x" and "x strikes" the same. Only those few
+// candidates are looked at, instead of every threat of the position.
+TUntouchable UntouchableAfter(const TSolvePosition& next, const TUntouchable& before, int32_t line,
+                              const TLineTables& tables) {
+  const TLineSet moverCandidates = (next.Mover & tables.ReachOfOwnStruck(line)) - before.Other;
+  const TLineSet otherCandidates = (next.Other & tables.ReachOfOtherStruck(line)) - before.Mover;
+  return TUntouchable{(before.Other & next.Mover) | UnstruckAmong(moverCandidates, next.Other, tables),
+                      (before.Mover & next.Other) | UnstruckAmong(otherCandidates, next.Mover, tables)};
+}
+
+}  // namespace vexa
