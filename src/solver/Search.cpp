@@ -183,15 +183,27 @@ TLineSet TSearch::Dominated(const TSolvePosition& position) const {
   return dominated;
 }
 
-// Whether the line that last left the other lost by the bounds alone at this depth does
-// so here too. Positions at one depth are often siblings that differ in a line or two,
-// so it usually does, and then neither the table nor the ordering of every line is
-// needed: a line after which the other loses proves the win like any other.
-bool TSearch::KillerWinsAtOnce(const TSolvePosition& position, const TUntouchable& untouchable, int32_t ply) const {
-  const int32_t killer = Killers[ply % KillerDepths];
-  if (killer < 0 || !position.Mover.Has(killer)) return false;
-  const TSolvePosition next = AfterLine(position, killer);
-  return Bounds(next, UntouchableAfter(next, untouchable, killer, Tables), nullptr) == TProof::Loss;
+// Whether one of the lines that last left the other lost by the bounds alone at this
+// depth does so here too. Positions at one depth are often siblings that differ in a
+// line or two, so it usually does, and then neither the table nor the ordering of every
+// line is needed: a line after which the other loses proves the win like any other.
+bool TSearch::KillerWinsAtOnce(const TSolvePosition& position, const TUntouchable& untouchable, int32_t ply) {
+  for (int32_t k = 0; k < KillersKept; ++k) {
+    const int32_t killer = Killers[ply % KillerDepths][k];
+    if (killer < 0 || !position.Mover.Has(killer)) continue;
+    const TSolvePosition next = AfterLine(position, killer);
+    if (Bounds(next, UntouchableAfter(next, untouchable, killer, Tables), nullptr) != TProof::Loss) continue;
+    NoteKiller(killer, ply);
+    return true;
+  }
+  return false;
+}
+
+void TSearch::NoteKiller(int32_t line, int32_t ply) {
+  int32_t* killers = Killers[ply % KillerDepths];
+  if (killers[0] == line) return;
+  for (int32_t k = KillersKept - 1; k > 0; --k) killers[k] = killers[k - 1];
+  killers[0] = line;
 }
 
 // A spare move, when there is one, comes after every line.
@@ -202,7 +214,7 @@ TProof TSearch::ProveByMoves(const TSolvePosition& position, const TUntouchable&
   const int32_t count =
       OrderMoves(position, position.Mover - Dominated(position), order, true, winsAtOnce, history, &untouchable);
   if (winsAtOnce) {
-    Killers[ply % KillerDepths] = order[0];
+    NoteKiller(order[0], ply);
     return TProof::Win;
   }
   // Threads proving the same position start its lines at different places: when every

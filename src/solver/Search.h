@@ -26,7 +26,8 @@ class TSearch {
 public:
   TSearch(const TLineTables& tables, const TSymmetries& symmetries, TTranspositionTable& table)
       : Tables(tables), Symmetries(symmetries), Table(table) {
-    for (int32_t& killer : Killers) killer = -1;
+    for (auto& killers : Killers)
+      for (int32_t& killer : killers) killer = -1;
   }
 
   // These lines of the mover in the order the search tries them; returns their number.
@@ -59,15 +60,18 @@ private:
   // By the mover's side (the ply's parity) and line: the work of the proofs in which the
   // line won. Only orders moves.
   int64_t History[2][MaxSolveLines] = {};
-  // By depth (wrapping round; only a hint): the last line that won by the bounds alone.
+  // By depth (wrapping round; only a hint): the last two lines that won by the bounds
+  // alone, the latest first.
   static constexpr int32_t KillerDepths = 64;
-  int32_t Killers[KillerDepths];
+  static constexpr int32_t KillersKept = 2;
+  int32_t Killers[KillerDepths][KillersKept];
 
   // boundsOpen: the bounds are known to leave the position open.
   TProof Node(TSolvePosition position, int32_t ply, bool boundsOpen, TUntouchable untouchable);
   TProof ProveByMoves(const TSolvePosition& position, const TUntouchable& untouchable, int32_t ply);
   TLineSet Dominated(const TSolvePosition& position) const;
-  bool KillerWinsAtOnce(const TSolvePosition& position, const TUntouchable& untouchable, int32_t ply) const;
+  bool KillerWinsAtOnce(const TSolvePosition& position, const TUntouchable& untouchable, int32_t ply);
+  void NoteKiller(int32_t line, int32_t ply);
   TProof Bounds(const TSolvePosition& position, const TUntouchable& untouchable, int32_t* outlook) const;
   TSolvePosition AfterLine(const TSolvePosition& position, int32_t line) const;
   bool ShouldStop();
