@@ -100,13 +100,16 @@ struct TPositionCase {
   TReferenceGame Game;
 };
 
+// Square and oblong boards, holes, squares on the outer ring and unequal sides.
+std::vector<TRaster> BoardsForRandomGames() {
+  return {TRaster(7, 7), TRaster(6, 8), RasterFromRows(Holes), RasterFromRows(OuterRing), RasterFromRows(Unequal)};
+}
+
 }  // namespace
 
 TEST(SolverTables, FollowTheBookkeepingAlongRandomGames) {
-  const TRaster boards[] = {TRaster(7, 7), TRaster(6, 8), RasterFromRows(Holes), RasterFromRows(OuterRing),
-                            RasterFromRows(Unequal)};
   std::mt19937 random(11);
-  for (const TRaster& raster : boards)
+  for (const TRaster& raster : BoardsForRandomGames())
     for (int round = 0; round < 5; ++round) {
       TReferenceGame game(raster);
       const TLineTables tables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
@@ -132,10 +135,8 @@ TEST(SolverTables, FollowTheBookkeepingAlongRandomGames) {
 // search carries them, against those worked out from scratch: a line missed there would
 // only weaken the bounds, which no answer shows.
 TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
-  const TRaster boards[] = {TRaster(7, 7), TRaster(8, 6), RasterFromRows(Holes), RasterFromRows(OuterRing),
-                            RasterFromRows(Unequal)};
   std::mt19937 random(5);
-  for (const TRaster& raster : boards)
+  for (const TRaster& raster : BoardsForRandomGames())
     for (int round = 0; round < 5; ++round) {
       const TReferenceGame game(raster);
       const TLineTables tables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
