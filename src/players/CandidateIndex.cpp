@@ -1,5 +1,6 @@
 #include "players/CandidateIndex.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "board/Tables.h"
@@ -164,6 +165,8 @@ void TCandidateIndex::BeginBatch(int32_t x, int32_t y) {
   BatchY = y;
   BatchChanged[0] = BatchChanged[1] = false;
   ReopenedCount = 0;
+  BatchLow = BatchReach;
+  BatchHigh = -BatchReach;
 }
 
 void TCandidateIndex::AddBlockDelta(int32_t player, int32_t x, int32_t y, int32_t direction, int32_t delta) {
@@ -173,6 +176,8 @@ void TCandidateIndex::AddBlockDelta(int32_t player, int32_t x, int32_t y, int32_
   int32_t* deltas = Delta[opponent];
   for (int32_t k = 0; k < LineNeighbours[direction].Count; ++k) deltas[centre + offsets[k]] += delta;
   BatchChanged[opponent] = true;
+  BatchLow = std::min({BatchLow, x - BatchX, y - BatchY});
+  BatchHigh = std::max({BatchHigh, x - BatchX, y - BatchY});
 }
 
 // A closed line leaves its bucket at once; its score then only follows.
@@ -193,9 +198,11 @@ void TCandidateIndex::EndBatch() {
   for (int32_t p = 0; p < 2; ++p) {
     if (!BatchChanged[p]) continue;
     int32_t* deltas = Delta[p];
-    for (int32_t r = 0; r < WindowSide; ++r) {
+    // Only the square around the changed lines' centres holds changes.
+    const int32_t first = BatchLow - 2 + WindowReach, last = BatchHigh + 2 + WindowReach;
+    for (int32_t r = first; r <= last; ++r) {
       const int32_t y = BatchY - WindowReach + r;
-      for (int32_t c = 0; c < WindowSide; ++c) {
+      for (int32_t c = first; c <= last; ++c) {
         const int32_t x = BatchX - WindowReach + c;
         int32_t* changes = deltas + (r * WindowSide + c) * 4;
         const bool onBoard = unsigned(x) < unsigned(Width) && unsigned(y) < unsigned(Height);

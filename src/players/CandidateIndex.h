@@ -70,6 +70,7 @@ private:
   static constexpr int32_t WindowSide = 2 * WindowReach + 1;
   int32_t BatchX = 0, BatchY = 0;
   bool BatchChanged[2] = {};
+  int32_t BatchLow = 0, BatchHigh = 0;  // the least and greatest offset of a changed line's centre, either axis
   int32_t Reopened[3 * MaxScore];
   int32_t ReopenedCount = 0;
   int32_t Delta[2][WindowSide * WindowSide * 4] = {};
