@@ -1,5 +1,6 @@
 #include "players/CandidateIndex.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "board/Tables.h"
@@ -25,6 +26,9 @@ void TCandidateIndex::Build(const TPlayer& player0, const TPlayer& player1) {
     for (int32_t k = 0; k < block.Count; ++k)
       BlockOffsets[DirectionNumber(d)][k] =
           (block.Entries[k].DX + block.Entries[k].DY * Width) * 4 + DirectionNumber(block.Entries[k].Direction);
+    for (int32_t k = 0; k < block.Count; ++k)
+      WindowOffsets[DirectionNumber(d)][k] =
+          (block.Entries[k].DX + block.Entries[k].DY * WindowSide) * 4 + DirectionNumber(block.Entries[k].Direction);
   }
   for (int32_t p = 0; p < 2; ++p) {
     const TField& remaining = players[p]->RemainingField;
@@ -109,18 +113,36 @@ void TCandidateIndex::PutInBucket(int32_t player, int32_t i, int32_t score, bool
   }
 }
 
+// Moves the line from the bucket of its score to the bucket of the changed score, in one
+// pass over its word of both buckets; a closed line is in no bucket and only keeps its score.
+void TCandidateIndex::ChangeScore(int32_t player, int32_t i, int32_t delta) {
+  int32_t& score = Scores[player][size_t(i)];
+  if (IsOpen(player, i)) {
+    uint64_t* column = Buckets[player].data() + (i >> 6);
+    const uint64_t bit = uint64_t(1) << (i & 63);
+    column[size_t(score) * size_t(Words)] &= ~bit;
+    column[size_t(score + delta) * size_t(Words)] |= bit;
+    --InBucket[player][score];
+    ++InBucket[player][score + delta];
+  }
+  score += delta;
+}
+
 void TCandidateIndex::ChangeBlockScores(int32_t player, int32_t x, int32_t y, int32_t direction, int32_t delta) {
   const int32_t opponent = player ^ 1;
-  for (const TNeighbourEntry& e : LineNeighbours[direction].Lines()) {
+  const TNeighbourBlock& block = LineNeighbours[direction];
+  // Away from the border every line of the block lies on the board, so the line indices
+  // follow from the offsets alone; this is the hot path of every search node.
+  if (x >= 2 && y >= 2 && x < Width - 2 && y < Height - 2) {
+    const int32_t* offsets = BlockOffsets[DirectionNumber(direction)];
+    const int32_t centre = (x + y * Width) * 4;
+    for (int32_t k = 0; k < block.Count; ++k) ChangeScore(opponent, centre + offsets[k], delta);
+    return;
+  }
+  for (const TNeighbourEntry& e : block.Lines()) {
     const int32_t ex = x + e.DX, ey = y + e.DY;
     if (unsigned(ex) >= unsigned(Width) || unsigned(ey) >= unsigned(Height)) continue;
-    const int32_t j = (ex + ey * Width) * 4 + DirectionNumber(e.Direction);
-    int32_t& score = Scores[opponent][size_t(j)];
-    if (IsOpen(opponent, j)) {
-      PutInBucket(opponent, j, score, false);
-      PutInBucket(opponent, j, score + delta, true);
-    }
-    score += delta;
+    ChangeScore(opponent, (ex + ey * Width) * 4 + DirectionNumber(e.Direction), delta);
   }
 }
 
@@ -136,6 +158,68 @@ void TCandidateIndex::Reopen(int32_t player, int32_t x, int32_t y, int32_t direc
   if (opponentScores) ChangeBlockScores(player, x, y, direction, +1);
   SetOpen(player, i, true);
   PutInBucket(player, i, Scores[player][size_t(i)], true);
+}
+
+void TCandidateIndex::BeginBatch(int32_t x, int32_t y) {
+  BatchX = x;
+  BatchY = y;
+  BatchChanged[0] = BatchChanged[1] = false;
+  ReopenedCount = 0;
+  BatchLow = BatchReach;
+  BatchHigh = -BatchReach;
+}
+
+void TCandidateIndex::AddBlockDelta(int32_t player, int32_t x, int32_t y, int32_t direction, int32_t delta) {
+  const int32_t opponent = player ^ 1;
+  const int32_t* offsets = WindowOffsets[DirectionNumber(direction)];
+  const int32_t centre = ((x - BatchX + WindowReach) + (y - BatchY + WindowReach) * WindowSide) * 4;
+  int32_t* deltas = Delta[opponent];
+  for (int32_t k = 0; k < LineNeighbours[direction].Count; ++k) deltas[centre + offsets[k]] += delta;
+  BatchChanged[opponent] = true;
+  BatchLow = std::min({BatchLow, x - BatchX, y - BatchY});
+  BatchHigh = std::max({BatchHigh, x - BatchX, y - BatchY});
+}
+
+// A closed line leaves its bucket at once; its score then only follows.
+void TCandidateIndex::CloseInBatch(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores) {
+  const int32_t i = (x + y * Width) * 4 + DirectionNumber(direction);
+  SetOpen(player, i, false);
+  PutInBucket(player, i, Scores[player][size_t(i)], false);
+  if (opponentScores) AddBlockDelta(player, x, y, direction, -1);
+}
+
+// A reopened line enters its bucket at the end, with its score as the batch leaves it.
+void TCandidateIndex::ReopenInBatch(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores) {
+  if (opponentScores) AddBlockDelta(player, x, y, direction, +1);
+  Reopened[ReopenedCount++] = ((x + y * Width) * 4 + DirectionNumber(direction)) * 2 + player;
+}
+
+void TCandidateIndex::EndBatch() {
+  for (int32_t p = 0; p < 2; ++p) {
+    if (!BatchChanged[p]) continue;
+    int32_t* deltas = Delta[p];
+    // Only the square around the changed lines' centres holds changes.
+    const int32_t first = BatchLow - 2 + WindowReach, last = BatchHigh + 2 + WindowReach;
+    for (int32_t r = first; r <= last; ++r) {
+      const int32_t y = BatchY - WindowReach + r;
+      for (int32_t c = first; c <= last; ++c) {
+        const int32_t x = BatchX - WindowReach + c;
+        int32_t* changes = deltas + (r * WindowSide + c) * 4;
+        const bool onBoard = unsigned(x) < unsigned(Width) && unsigned(y) < unsigned(Height);
+        for (int32_t k = 0; k < 4; ++k) {
+          if (changes[k] == 0) continue;
+          if (onBoard) ChangeScore(p, (x + y * Width) * 4 + k, changes[k]);
+          changes[k] = 0;
+        }
+      }
+    }
+  }
+  for (int32_t n = 0; n < ReopenedCount; ++n) {
+    const int32_t player = Reopened[n] & 1, i = Reopened[n] >> 1;
+    SetOpen(player, i, true);
+    PutInBucket(player, i, Scores[player][size_t(i)], true);
+  }
+  ReopenedCount = 0;
 }
 
 void TCandidateIndex::TopCandidates(int32_t player, TCandidateList& list) const {

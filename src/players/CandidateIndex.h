@@ -38,6 +38,17 @@ public:
   void Close(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores);
   void Reopen(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores);
 
+  // The same for all the lines one drawn line closes or opens again, whose centres lie
+  // at most BatchReach points from (x, y) in each direction: Begin, then one call per
+  // line, then End. A line changes many scores that its neighbours change too; a batch
+  // adds the changes up first and moves each changed score between buckets only once.
+  // The index ends as the single calls would leave it, in any order of the lines.
+  static constexpr int32_t BatchReach = 3;
+  void BeginBatch(int32_t x, int32_t y);
+  void CloseInBatch(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores);
+  void ReopenInBatch(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores);
+  void EndBatch();
+
 private:
   // Highest score: a diagonal's block holds 36 lines.
   static constexpr int32_t MaxScore = 36;
@@ -51,6 +62,20 @@ private:
   int32_t InBucket[2][MaxScore + 1] = {};
   // By direction number: where the lines of a block lie from the line, in line indices.
   int32_t BlockOffsets[4][MaxScore] = {};
+
+  // The summed score changes of a batch, by player, over the points around its centre
+  // (a closed line's block reaches two points further), four lines a point; all zero
+  // outside a batch.
+  static constexpr int32_t WindowReach = BatchReach + 2;
+  static constexpr int32_t WindowSide = 2 * WindowReach + 1;
+  int32_t BatchX = 0, BatchY = 0;
+  bool BatchChanged[2] = {};
+  int32_t BatchLow = 0, BatchHigh = 0;  // the least and greatest offset of a changed line's centre, either axis
+  int32_t Reopened[3 * MaxScore];
+  int32_t ReopenedCount = 0;
+  int32_t Delta[2][WindowSide * WindowSide * 4] = {};
+  // By direction number: where the lines of a block lie from the line, in window indices.
+  int32_t WindowOffsets[4][MaxScore] = {};
 
   int32_t IndexOf(const TMove& line) const { return (line.X + line.Y * Width) * 4 + DirectionNumber(line.Direction); }
   static int32_t DirectionNumber(int32_t direction) {
@@ -66,8 +91,12 @@ private:
   // How many of the opponent's open lines lie in the block of the player's line: the
   // opponent's RegisterMove in test mode, read from the open bits.
   int32_t CountOpenInBlock(int32_t player, int32_t x, int32_t y, int32_t direction) const;
+  // Adds delta to the score of the player's line i, keeping its bucket right.
+  void ChangeScore(int32_t player, int32_t i, int32_t delta);
   // Adds delta to the scores of the opponent's lines in the block of the player's line.
   void ChangeBlockScores(int32_t player, int32_t x, int32_t y, int32_t direction, int32_t delta);
+  // Adds delta to the batch's summed changes of the opponent's lines in the block.
+  void AddBlockDelta(int32_t player, int32_t x, int32_t y, int32_t direction, int32_t delta);
 };
 
 }  // namespace vexa

@@ -15,6 +15,20 @@ namespace {
 // A line touches or crosses at most the 36 lines of a diagonal's block.
 constexpr int32_t MostStruckByOneLine = 36;
 
+// What PlaceLine with plApply | plIgnoreOverlap does to an open line of a remaining field,
+// without testing again what the caller's look-up has just found: the line is open.
+void StrikeOpenLine(TField& field, int32_t x, int32_t y, int32_t direction, int32_t player) {
+  TGridPoint& centre = field.Points[size_t(x + y * field.Width)];
+  centre.Lines |= direction;
+  centre.FreeLines &= ~direction;
+  const TNeighbourEntry* ends = LineNeighbours[direction].Entries;  // centre, then the two end points
+  for (int i = 0; i <= 2; ++i) {
+    TGridPoint& point = field.Points[size_t((x + ends[i].DX) + (y + ends[i].DY) * field.Width)];
+    point.Owner = player;
+    point.PossibleOwner = player;
+  }
+}
+
 int32_t CountFreeLines(const TField& field) {
   int32_t count = 0;
   TGridPoint point{};
@@ -105,7 +119,7 @@ int32_t TPlayer::StrikeByOpponent(const TMove& move) {
     if (!field.Contains(x, y)) continue;
     const TGridPoint& p = field.Points[x + y * field.Width];
     if (!(p.FreeLines & ~p.Lines & e.Direction)) continue;
-    field.PlaceLine(TMove{x, y, e.Direction, Id}, plApply | plIgnoreOverlap);
+    StrikeOpenLine(field, x, y, e.Direction, Id);
     ++count;
   }
   RemainingMoves -= count;

@@ -33,6 +33,8 @@ bool PlayNodeLine(TGame& game, const TMove& move, bool updatePossibleOwners) {
 // (its own points) and in the remaining fields (the lines it strikes and their points).
 constexpr int32_t ChangeReach = 3;
 constexpr int32_t ChangeSide = 2 * ChangeReach + 1;
+// The candidate index batches the lines a node closes, which lie in that block.
+static_assert(ChangeReach <= TCandidateIndex::BatchReach);
 
 // What a node's line changes: the block of grid points around it in the real field and
 // both remaining fields, and both counts of open lines.
@@ -124,6 +126,7 @@ struct TClosedLines {
   struct TLine {
     int32_t Player, X, Y, Direction, Mover;
   };
+  int32_t X = 0, Y = 0;  // the centre of the node's line, near which all of them lie
   int32_t Count = 0;
   TLine Lines[48];
   bool MoverScores = true;  // whether the mover's scores followed his opponent's closed lines
@@ -136,6 +139,9 @@ struct TClosedLines {
 void CloseLines(TSearchContext& context, const TMove& move, int32_t depth, const TNodeUndo& undo,
                 TClosedLines& closed) {
   closed.MoverScores = depth + 1 < SearchDepth;
+  closed.X = move.X;
+  closed.Y = move.Y;
+  context.Candidates.BeginBatch(move.X, move.Y);
   for (int32_t player = 0; player < 2; ++player) {
     const bool opponentScores = player == move.Player || closed.MoverScores;
     const TField& field = context.Game.Players[player]->RemainingField;
@@ -147,20 +153,23 @@ void CloseLines(TSearchContext& context, const TMove& move, int32_t depth, const
         for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
           if (!(gone & d)) continue;
           closed.Lines[closed.Count++] = {player, undo.X0 + c, undo.Y0 + r, d, move.Player};
-          context.Candidates.Close(player, undo.X0 + c, undo.Y0 + r, d, opponentScores);
+          context.Candidates.CloseInBatch(player, undo.X0 + c, undo.Y0 + r, d, opponentScores);
         }
       }
     }
   }
+  context.Candidates.EndBatch();
 }
 
 // Takes the node's line back, if it was drawn, and leaves its level.
 void TakeBack(TSearchContext& context, const TNodeUndo& undo, const TClosedLines& closed, bool drawn) {
+  context.Candidates.BeginBatch(closed.X, closed.Y);
   for (int32_t i = closed.Count - 1; i >= 0; --i) {
     const TClosedLines::TLine& line = closed.Lines[i];
     const bool opponentScores = line.Player == line.Mover || closed.MoverScores;
-    context.Candidates.Reopen(line.Player, line.X, line.Y, line.Direction, opponentScores);
+    context.Candidates.ReopenInBatch(line.Player, line.X, line.Y, line.Direction, opponentScores);
   }
+  context.Candidates.EndBatch();
   RestoreAround(context.Game, undo);
   if (drawn) --context.PathLength;
   LeaveLevel(context);
