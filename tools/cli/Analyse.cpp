@@ -100,7 +100,10 @@ TAnalysis Analyse(TGame& game) {
 
 std::string LineList(const std::vector<TMove>& lines) {
   std::string text;
-  for (const TMove& line : lines) text += " " + FormatLine(line);
+  for (const TMove& line : lines) {
+    text += ' ';
+    text += FormatLine(line);
+  }
   return text;
 }
 
@@ -115,12 +118,13 @@ std::string TextReport(const TGame& game, const TAnalysis& analysis) {
       text += "no open line\n";
       continue;
     }
-    text += "best score " + std::to_string(greedy.BestScore) + ", " + std::to_string(greedy.Lines.size()) +
-            (greedy.Lines.size() == 1 ? " line:" : " lines:") + LineList(greedy.Lines) + "\n";
+    text += "best score " + std::to_string(greedy.BestScore) + ", " + std::to_string(greedy.Lines.size());
+    text += greedy.Lines.size() == 1 ? " line:" : " lines:";
+    text += LineList(greedy.Lines) + "\n";
   }
   text += "Top candidates:";
   for (const TCandidate& candidate : analysis.Candidates.Candidates())
-    text += " " + FormatLine(candidate.Move) + " (" + std::to_string(candidate.Score) + ")";
+    text += ' ' + FormatLine(candidate.Move) + " (" + std::to_string(candidate.Score) + ")";
   text += analysis.Candidates.Count == 0 ? " none\n" : "\n";
   for (const TSearchReport& search : analysis.Searches) {
     char figures[160];

@@ -120,7 +120,10 @@ std::string TextReport(int32_t toMove, const TSolveReport& report, bool all) {
   if (all) {
     text += report.Result == TSolveResult::Unknown ? "Winning lines proven so far (" : "Winning lines (";
     text += std::to_string(report.WinningLines.size()) + "):";
-    for (const TMove& line : report.WinningLines) text += " " + FormatLine(line);
+    for (const TMove& line : report.WinningLines) {
+      text += ' ';
+      text += FormatLine(line);
+    }
     text += report.WinningLines.empty() ? " none\n" : "\n";
   }
   char figures[160];
