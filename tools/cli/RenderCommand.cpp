@@ -119,8 +119,9 @@ bool ReplaceWithPicture(const std::string& path, const QByteArray& bytes) {
   std::error_code ec;
   fs::path target = fs::is_symlink(path, ec) && fs::exists(path, ec) ? fs::canonical(path, ec) : fs::path(path);
   if (ec) target = path;
-  const fs::path temp =
-      target.parent_path() / ("." + target.filename().string() + "." + std::to_string(getpid()) + ".tmp");
+  std::string tempName = ".";
+  tempName += target.filename().string() + "." + std::to_string(getpid()) + ".tmp";
+  const fs::path temp = target.parent_path() / tempName;
   return ReplaceFile(target.string(), temp.string(), std::string(bytes.constData(), size_t(bytes.size())));
 }
 
