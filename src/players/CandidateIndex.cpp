@@ -146,18 +146,14 @@ void TCandidateIndex::ChangeBlockScores(int32_t player, int32_t x, int32_t y, in
   }
 }
 
-void TCandidateIndex::Close(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores) {
-  const int32_t i = (x + y * Width) * 4 + DirectionNumber(direction);
+void TCandidateIndex::CloseLine(int32_t player, int32_t i) {
   SetOpen(player, i, false);
   PutInBucket(player, i, Scores[player][size_t(i)], false);
-  if (opponentScores) ChangeBlockScores(player, x, y, direction, -1);
 }
 
-void TCandidateIndex::Reopen(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores) {
-  const int32_t i = (x + y * Width) * 4 + DirectionNumber(direction);
-  if (opponentScores) ChangeBlockScores(player, x, y, direction, +1);
-  SetOpen(player, i, true);
-  PutInBucket(player, i, Scores[player][size_t(i)], true);
+void TCandidateIndex::Close(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores) {
+  CloseLine(player, IndexOf(x, y, direction));
+  if (opponentScores) ChangeBlockScores(player, x, y, direction, -1);
 }
 
 void TCandidateIndex::BeginBatch(int32_t x, int32_t y) {
@@ -182,16 +178,14 @@ void TCandidateIndex::AddBlockDelta(int32_t player, int32_t x, int32_t y, int32_
 
 // A closed line leaves its bucket at once; its score then only follows.
 void TCandidateIndex::CloseInBatch(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores) {
-  const int32_t i = (x + y * Width) * 4 + DirectionNumber(direction);
-  SetOpen(player, i, false);
-  PutInBucket(player, i, Scores[player][size_t(i)], false);
+  CloseLine(player, IndexOf(x, y, direction));
   if (opponentScores) AddBlockDelta(player, x, y, direction, -1);
 }
 
 // A reopened line enters its bucket at the end, with its score as the batch leaves it.
 void TCandidateIndex::ReopenInBatch(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores) {
   if (opponentScores) AddBlockDelta(player, x, y, direction, +1);
-  Reopened[ReopenedCount++] = ((x + y * Width) * 4 + DirectionNumber(direction)) * 2 + player;
+  Reopened[ReopenedCount++] = IndexOf(x, y, direction) * 2 + player;
 }
 
 void TCandidateIndex::EndBatch() {

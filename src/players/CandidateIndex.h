@@ -32,17 +32,16 @@ public:
   // equal scores in enumeration order: what TPlayer::TopCandidates lists.
   void TopCandidates(int32_t player, TCandidateList& list) const;
 
-  // A line of the player at (x, y) in the direction was closed, or is open again. The
-  // opponent's scores follow unless the caller will not read them until the line is open
-  // again (and then reopens it the same way).
+  // A line of the player at (x, y) in the direction was closed. The opponent's scores
+  // follow unless the caller will not read them until the line is open again.
   void Close(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores);
-  void Reopen(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores);
 
   // The same for all the lines one drawn line closes or opens again, whose centres lie
   // at most BatchReach points from (x, y) in each direction: Begin, then one call per
   // line, then End. A line changes many scores that its neighbours change too; a batch
   // adds the changes up first and moves each changed score between buckets only once.
-  // The index ends as the single calls would leave it, in any order of the lines.
+  // The index ends as closing or reopening the lines one at a time would leave it, in
+  // any order of the lines.
   static constexpr int32_t BatchReach = 3;
   void BeginBatch(int32_t x, int32_t y);
   void CloseInBatch(int32_t player, int32_t x, int32_t y, int32_t direction, bool opponentScores);
@@ -77,7 +76,10 @@ private:
   // By direction number: where the lines of a block lie from the line, in window indices.
   int32_t WindowOffsets[4][MaxScore] = {};
 
-  int32_t IndexOf(const TMove& line) const { return (line.X + line.Y * Width) * 4 + DirectionNumber(line.Direction); }
+  int32_t IndexOf(int32_t x, int32_t y, int32_t direction) const {
+    return (x + y * Width) * 4 + DirectionNumber(direction);
+  }
+  int32_t IndexOf(const TMove& line) const { return IndexOf(line.X, line.Y, line.Direction); }
   static int32_t DirectionNumber(int32_t direction) {
     return direction == dirHorizontal ? 0 : direction == dirVertical ? 1 : direction == dirRising ? 2 : 3;
   }
@@ -88,6 +90,8 @@ private:
   bool IsOpen(int32_t player, int32_t i) const { return (Open[player][size_t(i >> 6)] >> (i & 63)) & 1; }
   void SetOpen(int32_t player, int32_t i, bool open);
   void PutInBucket(int32_t player, int32_t i, int32_t score, bool put);
+  // Marks the player's line i closed and takes it out of its bucket; its score stays.
+  void CloseLine(int32_t player, int32_t i);
   // How many of the opponent's open lines lie in the block of the player's line: the
   // opponent's RegisterMove in test mode, read from the open bits.
   int32_t CountOpenInBlock(int32_t player, int32_t x, int32_t y, int32_t direction) const;
