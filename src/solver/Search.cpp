@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
+#include "solver/Contested.h"
 #include "solver/Regions.h"
 #include "solver/Untouchable.h"
 
@@ -39,7 +41,8 @@ bool TSearch::ShouldStop() {
 // that many moves whatever the other does, and the other can never make more than his
 // longest run unhindered (MostMoves; being struck only shortens it). The mover moves
 // first, so he wins when his sure moves outnumber the other's most moves, and loses when
-// the other's sure moves are at least his most moves.
+// the other's sure moves are at least his most moves. When these plain tests fall short
+// by a little, the sharper count of contested lines (Contested) may still decide.
 //
 // Taking out the one-player regions first (Regions) would change neither the bounds nor
 // the outlook, so it is left to the table's key (Node): a one-player region is a whole
@@ -64,6 +67,19 @@ TProof TSearch::Bounds(const TSolvePosition& position, const TUntouchable& untou
   const int32_t otherSure = MostMoves(otherUntouchable, Tables);
   if (moverSure + position.Spare > otherMost) return TProof::Win;
   if (otherSure - position.Spare >= moverMost) return TProof::Loss;
+  // The contested count costs several plain counts, and in the boards measured it never
+  // made up more than 7 moves for the mover's test or 5 for the other's, so it is not
+  // tried beyond that. Leaving it out only leaves a position to the search.
+  constexpr int32_t MoverShortfallTried = 7;
+  constexpr int32_t OtherShortfallTried = 5;
+  if (otherMost - moverSure - position.Spare <= MoverShortfallTried &&
+      SurelyOutmoves(position.Mover, moverUntouchable, moverSure, position.Other, otherMost, true, -position.Spare,
+                     Tables))
+    return TProof::Win;
+  if (moverMost - otherSure + position.Spare <= OtherShortfallTried &&
+      SurelyOutmoves(position.Other, otherUntouchable, otherSure, position.Mover, moverMost, false, position.Spare - 1,
+                     Tables))
+    return TProof::Loss;
   if (outlook) *outlook = moverMost + moverSure - otherMost - otherSure + 2 * position.Spare;
   return TProof::Stopped;
 }
@@ -120,8 +136,9 @@ TSolvePosition TSearch::AfterLine(const TSolvePosition& position, int32_t line) 
 // numbering instead), and it leaves out the lines after which the bounds show the other
 // winning, as they can neither win nor need refuting.
 int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool justSearch,
-                            bool& winsAtOnce, const int64_t* history, const TUntouchable* untouchable) const {
-  const TUntouchable before = untouchable ? *untouchable : UntouchableIn(position, Tables);
+                            bool& winsAtOnce, const int64_t* history, const TUntouchableAfterLines* afterLines) const {
+  std::optional<TUntouchableAfterLines> ownAfterLines;
+  if (!afterLines) afterLines = &ownAfterLines.emplace(position, UntouchableIn(position, Tables), Tables);
   struct TKeyed {
     int32_t Outlook;
     int64_t History;
@@ -136,7 +153,7 @@ int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& line
     const TSolvePosition next = AfterLine(position, line);
     const int32_t rating = position.Other.Count() - next.Mover.Count();
     int32_t outlook = 0;
-    const TProof settled = Bounds(next, UntouchableAfter(next, before, line, Tables), &outlook);
+    const TProof settled = Bounds(next, afterLines->After(next, line), &outlook);
     if (settled == TProof::Win && justSearch) return;
     const bool otherLoses = settled == TProof::Loss;
     winsAtOnce = winsAtOnce || otherLoses;
@@ -211,8 +228,9 @@ TProof TSearch::ProveByMoves(const TSolvePosition& position, const TUntouchable&
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
   int64_t* history = History[ply & 1];
+  const TUntouchableAfterLines afterLines(position, untouchable, Tables);
   const int32_t count =
-      OrderMoves(position, position.Mover - Dominated(position), order, true, winsAtOnce, history, &untouchable);
+      OrderMoves(position, position.Mover - Dominated(position), order, true, winsAtOnce, history, &afterLines);
   if (winsAtOnce) {
     NoteKiller(order[0], ply);
     return TProof::Win;
@@ -226,7 +244,7 @@ TProof TSearch::ProveByMoves(const TSolvePosition& position, const TUntouchable&
     const int64_t nodesBefore = Nodes;
     // The ordering found the bounds open after every line it gives.
     const TSolvePosition next = AfterLine(position, order[i]);
-    const TProof reply = Node(next, ply + 1, true, UntouchableAfter(next, untouchable, order[i], Tables));
+    const TProof reply = Node(next, ply + 1, true, afterLines.After(next, order[i]));
     if (reply == TProof::Stopped) return reply;
     if (reply == TProof::Loss) {
       history[order[i]] += Nodes - nodesBefore;

@@ -35,10 +35,11 @@ public:
   // with justSearch only that line is given, and lines that lose by the bounds alone
   // are left out).
   // history: how often each line won before for this mover (see ProveByMoves), or null.
-  // untouchable: the position's untouchable lines, or null to work them out.
+  // afterLines: the untouchable lines after each line of the position, or null to work
+  // them out.
   int32_t OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool justSearch,
                      bool& winsAtOnce, const int64_t* history = nullptr,
-                     const TUntouchable* untouchable = nullptr) const;
+                     const TUntouchableAfterLines* afterLines = nullptr) const;
 
   // Win or Loss for the mover of the position; Stopped when the stop rule fired.
   TProof Prove(const TSolvePosition& position, const TStopRule& rule);

@@ -56,4 +56,45 @@ TUntouchable UntouchableAfter(const TSolvePosition& next, const TUntouchable& be
                       (before.Mover & next.Other) | UnstruckAmong(otherCandidates, next.Mover, tables)};
 }
 
+void TUntouchableAfterLines::TByLowestThreat::Fill(const TLineSet& touchable, const TLineSet& threats,
+                                                   const TLineTables& tables) {
+  ForEachLine(touchable, [&](int32_t line) {
+    const int32_t lowest = (tables.OtherStruck(line) & threats).First();
+    if (!Used.Has(lowest)) {
+      Used.Add(lowest);
+      for (uint64_t& word : Lines[lowest]) word = 0;
+    }
+    Lines[lowest][line >> 6] |= uint64_t(1) << (line & 63);
+  });
+}
+
+TLineSet TUntouchableAfterLines::TByLowestThreat::Of(const TLineSet& threats) const {
+  TLineSet lines;
+  ForEachLine(threats & Used, [&](int32_t threat) {
+    for (int32_t w = 0; w < LineSetWords; ++w) lines.Words[w] |= Lines[threat][w];
+  });
+  return lines;
+}
+
+TUntouchableAfterLines::TUntouchableAfterLines(const TSolvePosition& position, const TUntouchable& before,
+                                               const TLineTables& tables)
+    : Tables(tables), Before(before) {
+  // Lines[] is left unset on purpose: only rows in Used are ever read.
+  MoverLines.Used = TLineSet();
+  OtherLines.Used = TLineSet();
+  MoverLines.Fill(position.Mover - before.Mover, position.Other, tables);
+  OtherLines.Fill(position.Other - before.Other, position.Mover, tables);
+}
+
+// As UntouchableAfter, with fewer candidates: a touchable line becomes untouchable only
+// when the move takes away every threat it had, its lowest among them. For the drawer's
+// lines the threats taken are the other's lines the line strikes; for the other's lines,
+// the drawer's own lines the line strikes.
+TUntouchable TUntouchableAfterLines::After(const TSolvePosition& next, int32_t line) const {
+  const TLineSet moverCandidates = OtherLines.Of(Tables.OwnStruck(line)) & next.Mover;
+  const TLineSet otherCandidates = MoverLines.Of(Tables.OtherStruck(line)) & next.Other;
+  return TUntouchable{(Before.Other & next.Mover) | UnstruckAmong(moverCandidates, next.Other, Tables),
+                      (Before.Mover & next.Other) | UnstruckAmong(otherCandidates, next.Mover, Tables)};
+}
+
 }  // namespace vexa

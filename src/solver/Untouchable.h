@@ -22,4 +22,33 @@ TUntouchable UntouchableIn(const TSolvePosition& position, const TLineTables& ta
 TUntouchable UntouchableAfter(const TSolvePosition& next, const TUntouchable& before, int32_t line,
                               const TLineTables& tables);
 
+// The untouchable lines after each of many lines of one position, as UntouchableAfter
+// gives them, at a fraction of its cost per line: the position's touchable lines are
+// sorted once by their lowest threat, and only those whose lowest threat a line takes
+// away are looked at after it. Large (16 KiB); meant to live on the stack of one node.
+class TUntouchableAfterLines {
+public:
+  TUntouchableAfterLines(const TSolvePosition& position, const TUntouchable& before, const TLineTables& tables);
+
+  // The untouchable lines of next, the position after the mover drew the line.
+  TUntouchable After(const TSolvePosition& next, int32_t line) const;
+
+private:
+  // Touchable lines of one player by their lowest threat (a line of the other player).
+  // Rows are filled only for threats in Used, so the whole never needs clearing.
+  struct TByLowestThreat {
+    TLineSet Used;
+    uint64_t Lines[MaxSolveLines][LineSetWords];
+
+    void Fill(const TLineSet& touchable, const TLineSet& threats, const TLineTables& tables);
+    // The lines whose lowest threat is one of these.
+    TLineSet Of(const TLineSet& threats) const;
+  };
+
+  const TLineTables& Tables;
+  TUntouchable Before;
+  TByLowestThreat MoverLines;  // the mover's touchable lines, by a line of the other
+  TByLowestThreat OtherLines;  // the other's touchable lines, by a line of the mover
+};
+
 }  // namespace vexa

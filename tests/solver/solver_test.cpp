@@ -5,6 +5,7 @@
 #include <random>
 
 #include "reference_game.h"
+#include "solver/Contested.h"
 #include "solver/LineTables.h"
 #include "solver/Regions.h"
 #include "solver/Solver.h"
@@ -146,6 +147,16 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
       while (!position.Mover.Empty()) {
         std::vector<int32_t> lines;
         ForEachLine(position.Mover, [&](int32_t line) { lines.push_back(line); });
+        // Every line of the position through the form sorted by threats, as the ordering
+        // of a node uses it.
+        const TUntouchableAfterLines afterLines(position, carried, tables);
+        for (int32_t any : lines) {
+          const TSolvePosition next{position.Other - tables.OtherStruck(any), position.Mover - tables.OwnStruck(any),
+                                    0};
+          const TUntouchable sorted = afterLines.After(next, any);
+          const TUntouchable fresh = UntouchableIn(next, tables);
+          ASSERT_TRUE(sorted.Mover == fresh.Mover && sorted.Other == fresh.Other) << "after line " << any;
+        }
         const int32_t line = lines[random() % lines.size()];
         position =
             TSolvePosition{position.Other - tables.OtherStruck(line), position.Mover - tables.OwnStruck(line), 0};
@@ -154,6 +165,45 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
         ASSERT_TRUE(carried.Mover == fresh.Mover && carried.Other == fresh.Other) << "after line " << line;
       }
     }
+}
+
+// The contested count may claim a win or a loss only where the exhaustive search agrees.
+// Positions along random games on several boards, from the middle of the game on: most
+// claims are made with a few contested lines on each side, where a wrong count of the
+// lines the opponent takes, or of what taking them gives him, would show.
+TEST(SolverContested, ClaimsOnlyWhatExhaustionConfirms) {
+  const TRaster boards[] = {TRaster(7, 7), TRaster(8, 6), RasterFromRows(Holes), RasterFromRows(Unequal)};
+  std::mt19937 random(7);
+  int32_t wins = 0, losses = 0;
+  for (const TRaster& raster : boards)
+    for (int round = 0; round < 10; ++round) {
+      TReferenceGame game(raster);
+      const TLineTables tables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
+      for (;;) {
+        const std::vector<TMove> mine = game.OpenLines(game.ToMove);
+        if (mine.empty()) break;
+        const TSolvePosition position{tables.OpenIn(game.Players[game.ToMove].RemainingField),
+                                      tables.OpenIn(game.Players[game.ToMove ^ 1].RemainingField), 0};
+        if (position.Mover.Count() + position.Other.Count() <= 26) {
+          const TUntouchable untouchable = UntouchableIn(position, tables);
+          const int32_t moverMost = MostMoves(position.Mover, tables);
+          const int32_t otherMost = MostMoves(position.Other, tables);
+          const bool win = SurelyOutmoves(position.Mover, untouchable.Mover, MostMoves(untouchable.Mover, tables),
+                                          position.Other, otherMost, true, 0, tables);
+          const bool loss = SurelyOutmoves(position.Other, untouchable.Other, MostMoves(untouchable.Other, tables),
+                                           position.Mover, moverMost, false, -1, tables);
+          if (win || loss) {
+            std::map<std::string, bool> seen;
+            ASSERT_FALSE(win && loss);
+            ASSERT_EQ(MoverWinsByExhaustion(game, seen), win) << "board " << raster.Width << "x" << raster.Height;
+            (win ? wins : losses)++;
+          }
+        }
+        ASSERT_TRUE(game.Play(mine[random() % mine.size()]));
+      }
+    }
+  EXPECT_GT(wins, 0);
+  EXPECT_GT(losses, 0);
 }
 
 TEST(SolverTables, RefuseMoreLinesThanTheyCanNumber) {
