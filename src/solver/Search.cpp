@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <optional>
 
 #include "solver/Contested.h"
 #include "solver/Regions.h"
@@ -136,9 +135,7 @@ TSolvePosition TSearch::AfterLine(const TSolvePosition& position, int32_t line) 
 // numbering instead), and it leaves out the lines after which the bounds show the other
 // winning, as they can neither win nor need refuting.
 int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool justSearch,
-                            bool& winsAtOnce, const int64_t* history, const TUntouchableAfterLines* afterLines) const {
-  std::optional<TUntouchableAfterLines> ownAfterLines;
-  if (!afterLines) afterLines = &ownAfterLines.emplace(position, UntouchableIn(position, Tables), Tables);
+                            bool& winsAtOnce, const TUntouchableAfterLines& afterLines, const int64_t* history) const {
   struct TKeyed {
     int32_t Outlook;
     int64_t History;
@@ -153,7 +150,7 @@ int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& line
     const TSolvePosition next = AfterLine(position, line);
     const int32_t rating = position.Other.Count() - next.Mover.Count();
     int32_t outlook = 0;
-    const TProof settled = Bounds(next, afterLines->After(next, line), &outlook);
+    const TProof settled = Bounds(next, afterLines.After(next, line), &outlook);
     if (settled == TProof::Win && justSearch) return;
     const bool otherLoses = settled == TProof::Loss;
     winsAtOnce = winsAtOnce || otherLoses;
@@ -230,7 +227,7 @@ TProof TSearch::ProveByMoves(const TSolvePosition& position, const TUntouchable&
   int64_t* history = History[ply & 1];
   const TUntouchableAfterLines afterLines(position, untouchable, Tables);
   const int32_t count =
-      OrderMoves(position, position.Mover - Dominated(position), order, true, winsAtOnce, history, &afterLines);
+      OrderMoves(position, position.Mover - Dominated(position), order, true, winsAtOnce, afterLines, history);
   if (winsAtOnce) {
     NoteKiller(order[0], ply);
     return TProof::Win;

@@ -35,11 +35,10 @@ public:
   // with justSearch only that line is given, and lines that lose by the bounds alone
   // are left out).
   // history: how often each line won before for this mover (see ProveByMoves), or null.
-  // afterLines: the untouchable lines after each line of the position, or null to work
-  // them out.
+  // afterLines: the untouchable lines after each line of the position.
   int32_t OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool justSearch,
-                     bool& winsAtOnce, const int64_t* history = nullptr,
-                     const TUntouchableAfterLines* afterLines = nullptr) const;
+                     bool& winsAtOnce, const TUntouchableAfterLines& afterLines,
+                     const int64_t* history = nullptr) const;
 
   // Win or Loss for the mover of the position; Stopped when the stop rule fired.
   TProof Prove(const TSolvePosition& position, const TStopRule& rule);

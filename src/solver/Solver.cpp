@@ -15,6 +15,7 @@
 #include "solver/Search.h"
 #include "solver/Symmetries.h"
 #include "solver/TranspositionTable.h"
+#include "solver/Untouchable.h"
 
 namespace vexa {
 
@@ -181,7 +182,9 @@ TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TP
   for (int32_t i = 0; i < threads; ++i) searches.push_back(std::make_unique<TSearch>(tables, symmetries, table));
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
-  work.Lines.assign(order, order + searches[0]->OrderMoves(work.Root, work.Root.Mover, order, false, winsAtOnce));
+  const TUntouchableAfterLines afterLines(work.Root, UntouchableIn(work.Root, tables), tables);
+  work.Lines.assign(order,
+                    order + searches[0]->OrderMoves(work.Root, work.Root.Mover, order, false, winsAtOnce, afterLines));
   work.Outcomes.reset(new std::atomic<TProof>[work.Lines.size()]);
   work.RankDecided.reset(new std::atomic<bool>[work.Lines.size()]);
   for (size_t rank = 0; rank < work.Lines.size(); ++rank) {
