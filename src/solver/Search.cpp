@@ -133,9 +133,12 @@ TSolvePosition TSearch::AfterLine(const TSolvePosition& position, int32_t line) 
 // With justSearch the order is only what the search needs: it ends at the first such
 // line met, as that line is all the search needs (so the lines are looked at in their
 // numbering instead), and it leaves out the lines after which the bounds show the other
-// winning, as they can neither win nor need refuting.
+// winning, as they can neither win nor need refuting. With replyPly, the depth of the
+// replies, a line is first tried against the replies that last refuted lines at that
+// depth (KillerWinsAtOnce), and left out when one of them shows it losing by the bounds.
 int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool justSearch,
-                            bool& winsAtOnce, const TUntouchableAfterLines& afterLines, const int64_t* history) const {
+                            bool& winsAtOnce, const TUntouchableAfterLines& afterLines, const int64_t* history,
+                            int32_t replyPly) {
   struct TKeyed {
     int32_t Outlook;
     int64_t History;
@@ -148,9 +151,11 @@ int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& line
   ForEachLine(lines, [&](int32_t line) {
     if (winsAtOnce && justSearch) return;
     const TSolvePosition next = AfterLine(position, line);
+    const TUntouchable untouchable = afterLines.After(next, line);
+    if (replyPly >= 0 && KillerWinsAtOnce(next, untouchable, replyPly)) return;
     const int32_t rating = position.Other.Count() - next.Mover.Count();
     int32_t outlook = 0;
-    const TProof settled = Bounds(next, afterLines.After(next, line), &outlook);
+    const TProof settled = Bounds(next, untouchable, &outlook);
     if (settled == TProof::Win && justSearch) return;
     const bool otherLoses = settled == TProof::Loss;
     winsAtOnce = winsAtOnce || otherLoses;
@@ -226,8 +231,15 @@ TProof TSearch::ProveByMoves(const TSolvePosition& position, const TUntouchable&
   bool winsAtOnce = false;
   int64_t* history = History[ply & 1];
   const TUntouchableAfterLines afterLines(position, untouchable, Tables);
-  const int32_t count =
-      OrderMoves(position, position.Mover - Dominated(position), order, true, winsAtOnce, afterLines, history);
+  // The proof of a win alternates between positions where one line must be found and
+  // positions where every line must be refuted. The search proves the first lines of the
+  // position to solve, which usually win, so its positions at even depth are mostly of the
+  // second kind: there each line is first tried against the replies that refuted its
+  // siblings, which most often refute it too, before it is rated. Elsewhere this would
+  // cost a look at lines that are never searched.
+  const bool everyLineRefutedLikely = ply % 2 == 0;
+  const int32_t count = OrderMoves(position, position.Mover - Dominated(position), order, true, winsAtOnce, afterLines,
+                                   history, everyLineRefutedLikely ? ply + 1 : -1);
   if (winsAtOnce) {
     NoteKiller(order[0], ply);
     return TProof::Win;

@@ -36,9 +36,11 @@ public:
   // are left out).
   // history: how often each line won before for this mover (see ProveByMoves), or null.
   // afterLines: the untouchable lines after each line of the position.
+  // replyPly: with justSearch, the depth of the replies whose killer lines may refute a
+  // line at once (see the definition), or -1.
   int32_t OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool justSearch,
-                     bool& winsAtOnce, const TUntouchableAfterLines& afterLines,
-                     const int64_t* history = nullptr) const;
+                     bool& winsAtOnce, const TUntouchableAfterLines& afterLines, const int64_t* history = nullptr,
+                     int32_t replyPly = -1);
 
   // Win or Loss for the mover of the position; Stopped when the stop rule fired.
   TProof Prove(const TSolvePosition& position, const TStopRule& rule);
