@@ -14,6 +14,12 @@ namespace {
 // Between two looks at the stop rule.
 constexpr int64_t StopCheckNodes = 1024;
 
+// The contested count (Contested) costs several plain counts, and in the boards measured
+// it never made up more than 7 moves for the mover's test or 5 for the other's, so it is
+// not tried beyond that. Leaving it out only leaves a position to the search.
+constexpr int32_t MoverShortfallTried = 7;
+constexpr int32_t OtherShortfallTried = 5;
+
 }  // namespace
 
 TProof TSearch::Prove(const TSolvePosition& position, const TStopRule& rule) {
@@ -66,11 +72,6 @@ TProof TSearch::Bounds(const TSolvePosition& position, const TUntouchable& untou
   const int32_t otherSure = MostMoves(otherUntouchable, Tables);
   if (moverSure + position.Spare > otherMost) return TProof::Win;
   if (otherSure - position.Spare >= moverMost) return TProof::Loss;
-  // The contested count costs several plain counts, and in the boards measured it never
-  // made up more than 7 moves for the mover's test or 5 for the other's, so it is not
-  // tried beyond that. Leaving it out only leaves a position to the search.
-  constexpr int32_t MoverShortfallTried = 7;
-  constexpr int32_t OtherShortfallTried = 5;
   if (otherMost - moverSure - position.Spare <= MoverShortfallTried &&
       SurelyOutmoves(position.Mover, moverUntouchable, moverSure, position.Other, otherMost, true, -position.Spare,
                      Tables))
@@ -81,6 +82,17 @@ TProof TSearch::Bounds(const TSolvePosition& position, const TUntouchable& untou
     return TProof::Loss;
   if (outlook) *outlook = moverMost + moverSure - otherMost - otherSure + 2 * position.Spare;
   return TProof::Stopped;
+}
+
+// The loss tests of Bounds alone, which need only the other's untouchable lines.
+bool TSearch::LosesByBounds(const TSolvePosition& position, const TLineSet& otherUntouchable) const {
+  if (position.Spare == 0 && otherUntouchable.Empty()) return position.Mover.Empty();
+  const int32_t moverMost = MostMoves(position.Mover, Tables);
+  const int32_t otherSure = MostMoves(otherUntouchable, Tables);
+  if (otherSure - position.Spare >= moverMost) return true;
+  return moverMost - otherSure + position.Spare <= OtherShortfallTried &&
+         SurelyOutmoves(position.Other, otherUntouchable, otherSure, position.Mover, moverMost, false,
+                        position.Spare - 1, Tables);
 }
 
 // A node. Exact at every step: the region split and the spare-move bounds are argued
@@ -211,7 +223,7 @@ bool TSearch::KillerWinsAtOnce(const TSolvePosition& position, const TUntouchabl
     const int32_t killer = Killers[ply % KillerDepths][k];
     if (killer < 0 || !position.Mover.Has(killer)) continue;
     const TSolvePosition next = AfterLine(position, killer);
-    if (Bounds(next, UntouchableAfter(next, untouchable, killer, Tables), nullptr) != TProof::Loss) continue;
+    if (!LosesByBounds(next, DrawerUntouchableAfter(next, untouchable, killer, Tables))) continue;
     NoteKiller(killer, ply);
     return true;
   }

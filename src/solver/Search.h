@@ -75,6 +75,7 @@ private:
   bool KillerWinsAtOnce(const TSolvePosition& position, const TUntouchable& untouchable, int32_t ply);
   void NoteKiller(int32_t line, int32_t ply);
   TProof Bounds(const TSolvePosition& position, const TUntouchable& untouchable, int32_t* outlook) const;
+  bool LosesByBounds(const TSolvePosition& position, const TLineSet& otherUntouchable) const;
   TSolvePosition AfterLine(const TSolvePosition& position, int32_t line) const;
   bool ShouldStop();
 };

@@ -51,9 +51,14 @@ TUntouchable UntouchableIn(const TSolvePosition& position, const TLineTables& ta
 TUntouchable UntouchableAfter(const TSolvePosition& next, const TUntouchable& before, int32_t line,
                               const TLineTables& tables) {
   const TLineSet moverCandidates = (next.Mover & tables.ReachOfOwnStruck(line)) - before.Other;
-  const TLineSet otherCandidates = (next.Other & tables.ReachOfOtherStruck(line)) - before.Mover;
   return TUntouchable{(before.Other & next.Mover) | UnstruckAmong(moverCandidates, next.Other, tables),
-                      (before.Mover & next.Other) | UnstruckAmong(otherCandidates, next.Mover, tables)};
+                      DrawerUntouchableAfter(next, before, line, tables)};
+}
+
+TLineSet DrawerUntouchableAfter(const TSolvePosition& next, const TUntouchable& before, int32_t line,
+                                const TLineTables& tables) {
+  const TLineSet candidates = (next.Other & tables.ReachOfOtherStruck(line)) - before.Mover;
+  return (before.Mover & next.Other) | UnstruckAmong(candidates, next.Mover, tables);
 }
 
 void TUntouchableAfterLines::TByLowestThreat::Fill(const TLineSet& touchable, const TLineSet& threats,

@@ -21,6 +21,9 @@ TUntouchable UntouchableIn(const TSolvePosition& position, const TLineTables& ta
 // from those of that position (before).
 TUntouchable UntouchableAfter(const TSolvePosition& next, const TUntouchable& before, int32_t line,
                               const TLineTables& tables);
+// Only the drawer's side of it: next.Other's untouchable lines.
+TLineSet DrawerUntouchableAfter(const TSolvePosition& next, const TUntouchable& before, int32_t line,
+                                const TLineTables& tables);
 
 // The untouchable lines after each of many lines of one position, as UntouchableAfter
 // gives them, at a fraction of its cost per line: the position's touchable lines are
