@@ -108,7 +108,7 @@ TProof TSearch::Node(TSolvePosition position, int32_t ply, bool boundsOpen, TUnt
   if (Stopped) return TProof::Stopped;
   const TProof settled = boundsOpen ? TProof::Stopped : Bounds(position, untouchable, nullptr);
   if (settled != TProof::Stopped) return settled;
-  if (KillerWinsAtOnce(position, untouchable, ply)) return TProof::Win;
+  if (KillerWinsAtOnce(position, untouchable.Mover, ply)) return TProof::Win;
   // Every line of a one-player region is untouchable: with none, there is none to take out.
   // The regions taken out strike nothing the other keeps, so what stays untouchable is
   // what stays open of the untouchable lines.
@@ -163,8 +163,9 @@ int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& line
   ForEachLine(lines, [&](int32_t line) {
     if (winsAtOnce && justSearch) return;
     const TSolvePosition next = AfterLine(position, line);
-    const TUntouchable untouchable = afterLines.After(next, line);
-    if (replyPly >= 0 && KillerWinsAtOnce(next, untouchable, replyPly)) return;
+    const TLineSet moverUntouchable = afterLines.MoverAfter(next, line);
+    if (replyPly >= 0 && KillerWinsAtOnce(next, moverUntouchable, replyPly)) return;
+    const TUntouchable untouchable{moverUntouchable, afterLines.OtherAfter(next, line)};
     const int32_t rating = position.Other.Count() - next.Mover.Count();
     int32_t outlook = 0;
     const TProof settled = Bounds(next, untouchable, &outlook);
@@ -218,12 +219,12 @@ TLineSet TSearch::Dominated(const TSolvePosition& position) const {
 // depth does so here too. Positions at one depth are often siblings that differ in a
 // line or two, so it usually does, and then neither the table nor the ordering of every
 // line is needed: a line after which the other loses proves the win like any other.
-bool TSearch::KillerWinsAtOnce(const TSolvePosition& position, const TUntouchable& untouchable, int32_t ply) {
+bool TSearch::KillerWinsAtOnce(const TSolvePosition& position, const TLineSet& moverUntouchable, int32_t ply) {
   for (int32_t k = 0; k < KillersKept; ++k) {
     const int32_t killer = Killers[ply % KillerDepths][k];
     if (killer < 0 || !position.Mover.Has(killer)) continue;
     const TSolvePosition next = AfterLine(position, killer);
-    if (!LosesByBounds(next, DrawerUntouchableAfter(next, untouchable, killer, Tables))) continue;
+    if (!LosesByBounds(next, DrawerUntouchableAfter(next, moverUntouchable, killer, Tables))) continue;
     NoteKiller(killer, ply);
     return true;
   }

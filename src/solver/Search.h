@@ -72,7 +72,7 @@ private:
   TProof Node(TSolvePosition position, int32_t ply, bool boundsOpen, TUntouchable untouchable);
   TProof ProveByMoves(const TSolvePosition& position, const TUntouchable& untouchable, int32_t ply);
   TLineSet Dominated(const TSolvePosition& position) const;
-  bool KillerWinsAtOnce(const TSolvePosition& position, const TUntouchable& untouchable, int32_t ply);
+  bool KillerWinsAtOnce(const TSolvePosition& position, const TLineSet& moverUntouchable, int32_t ply);
   void NoteKiller(int32_t line, int32_t ply);
   TProof Bounds(const TSolvePosition& position, const TUntouchable& untouchable, int32_t* outlook) const;
   bool LosesByBounds(const TSolvePosition& position, const TLineSet& otherUntouchable) const;

@@ -52,13 +52,13 @@ TUntouchable UntouchableAfter(const TSolvePosition& next, const TUntouchable& be
                               const TLineTables& tables) {
   const TLineSet moverCandidates = (next.Mover & tables.ReachOfOwnStruck(line)) - before.Other;
   return TUntouchable{(before.Other & next.Mover) | UnstruckAmong(moverCandidates, next.Other, tables),
-                      DrawerUntouchableAfter(next, before, line, tables)};
+                      DrawerUntouchableAfter(next, before.Mover, line, tables)};
 }
 
-TLineSet DrawerUntouchableAfter(const TSolvePosition& next, const TUntouchable& before, int32_t line,
+TLineSet DrawerUntouchableAfter(const TSolvePosition& next, const TLineSet& drawerUntouchableBefore, int32_t line,
                                 const TLineTables& tables) {
-  const TLineSet candidates = (next.Other & tables.ReachOfOtherStruck(line)) - before.Mover;
-  return (before.Mover & next.Other) | UnstruckAmong(candidates, next.Mover, tables);
+  const TLineSet candidates = (next.Other & tables.ReachOfOtherStruck(line)) - drawerUntouchableBefore;
+  return (drawerUntouchableBefore & next.Other) | UnstruckAmong(candidates, next.Mover, tables);
 }
 
 void TUntouchableAfterLines::TByLowestThreat::Fill(const TLineSet& touchable, const TLineSet& threats,
@@ -95,11 +95,14 @@ TUntouchableAfterLines::TUntouchableAfterLines(const TSolvePosition& position, c
 // when the move takes away every threat it had, its lowest among them. For the drawer's
 // lines the threats taken are the other's lines the line strikes; for the other's lines,
 // the drawer's own lines the line strikes.
-TUntouchable TUntouchableAfterLines::After(const TSolvePosition& next, int32_t line) const {
-  const TLineSet moverCandidates = OtherLines.Of(Tables.OwnStruck(line)) & next.Mover;
-  const TLineSet otherCandidates = MoverLines.Of(Tables.OtherStruck(line)) & next.Other;
-  return TUntouchable{(Before.Other & next.Mover) | UnstruckAmong(moverCandidates, next.Other, Tables),
-                      (Before.Mover & next.Other) | UnstruckAmong(otherCandidates, next.Mover, Tables)};
+TLineSet TUntouchableAfterLines::MoverAfter(const TSolvePosition& next, int32_t line) const {
+  const TLineSet candidates = OtherLines.Of(Tables.OwnStruck(line)) & next.Mover;
+  return (Before.Other & next.Mover) | UnstruckAmong(candidates, next.Other, Tables);
+}
+
+TLineSet TUntouchableAfterLines::OtherAfter(const TSolvePosition& next, int32_t line) const {
+  const TLineSet candidates = MoverLines.Of(Tables.OtherStruck(line)) & next.Other;
+  return (Before.Mover & next.Other) | UnstruckAmong(candidates, next.Mover, Tables);
 }
 
 }  // namespace vexa

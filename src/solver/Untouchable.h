@@ -21,8 +21,9 @@ TUntouchable UntouchableIn(const TSolvePosition& position, const TLineTables& ta
 // from those of that position (before).
 TUntouchable UntouchableAfter(const TSolvePosition& next, const TUntouchable& before, int32_t line,
                               const TLineTables& tables);
-// Only the drawer's side of it: next.Other's untouchable lines.
-TLineSet DrawerUntouchableAfter(const TSolvePosition& next, const TUntouchable& before, int32_t line,
+// Only the drawer's side of it, next.Other's untouchable lines, which needs only his
+// untouchable lines before the line.
+TLineSet DrawerUntouchableAfter(const TSolvePosition& next, const TLineSet& drawerUntouchableBefore, int32_t line,
                                 const TLineTables& tables);
 
 // The untouchable lines after each of many lines of one position, as UntouchableAfter
@@ -33,8 +34,13 @@ class TUntouchableAfterLines {
 public:
   TUntouchableAfterLines(const TSolvePosition& position, const TUntouchable& before, const TLineTables& tables);
 
-  // The untouchable lines of next, the position after the mover drew the line.
-  TUntouchable After(const TSolvePosition& next, int32_t line) const;
+  // The untouchable lines of next, the position after the mover drew the line: those of
+  // next's mover and of next's other (the drawer), each by itself.
+  TLineSet MoverAfter(const TSolvePosition& next, int32_t line) const;
+  TLineSet OtherAfter(const TSolvePosition& next, int32_t line) const;
+  TUntouchable After(const TSolvePosition& next, int32_t line) const {
+    return TUntouchable{MoverAfter(next, line), OtherAfter(next, line)};
+  }
 
 private:
   // Touchable lines of one player by their lowest threat (a line of the other player).
