@@ -52,33 +52,40 @@ int32_t TakeLooseLines(TLineSet& lines, const TLineTables& tables) {
 
 // Along a row a line strikes only its neighbours, so the lines of the set on one row
 // form runs that do not strike each other, and a run of k lines is a path whose largest
-// set leaves out every second line: (k + 1) / 2 of them. Counted for all runs at once:
-// take the first line of every run and drop it and the line after it, which leaves runs
-// two shorter, until nothing is left. Rows are numbered line after line (LineTables), so
-// a line's row neighbour before it is one number down when FollowsInRow holds it.
-int32_t MostMovesOnRows(TLineSet lines, const TLineTables& tables) {
+// set takes its first line and every second one after it: (k + 1) / 2 lines. So the count
+// is the set's size less the lines at odd places of their runs. Rows are numbered line
+// after line (LineTables), so a line's row neighbour before it is one number down when
+// FollowsInRow holds it.
+//
+// All runs at once, without a loop over them: the lines that continue a run (their row
+// neighbour before is in the set) form runs of their own, one per run of two lines or
+// more, each starting at place 1 of its run and kept apart from the next by that run's
+// first line. The lines to leave out are those at even places of these continuation runs.
+// Adding a run's start bit to the set sends a carry through the whole run, which clears
+// it; so adding the start bits at even bit numbers clears exactly the runs that start at
+// an even bit, whose even places are then their even bits, and the other runs' even places
+// are their odd bits. The words are worked through as one number of 256 bits, lowest word
+// first, with shifted-out bits and the addition's carry passed on to the next word.
+int32_t MostMovesOnRows(const TLineSet& lines, const TLineTables& tables) {
+  constexpr uint64_t EvenBits = 0x5555555555555555ull;
   const TLineSet& follows = tables.FollowsInRow();
-  // The first lines taken in different rounds are different lines, so they are gathered
-  // and counted once. Word by word, with the bit that moves up into the next word carried
-  // along, so that everything stays in registers.
-  TLineSet taken;
-  bool left = !lines.Empty();
-  while (left) {
-    left = false;
-    uint64_t lineCarry = 0, startCarry = 0;
-    for (int32_t w = 0; w < LineSetWords; ++w) {
-      const uint64_t word = lines.Words[w];
-      const uint64_t before = (word << 1) | lineCarry;
-      const uint64_t starts = word & ~(before & follows.Words[w]);
-      const uint64_t afterStarts = (starts << 1) | startCarry;
-      lineCarry = word >> 63;
-      startCarry = starts >> 63;
-      taken.Words[w] |= starts;
-      lines.Words[w] = word & ~(starts | (afterStarts & follows.Words[w]));
-      left = left || lines.Words[w] != 0;
-    }
+  int32_t count = 0;
+  uint64_t lineCarry = 0, continueCarry = 0, addCarry = 0;
+  for (int32_t w = 0; w < LineSetWords; ++w) {
+    const uint64_t word = lines.Words[w];
+    const uint64_t continues = word & ((word << 1) | lineCarry) & follows.Words[w];
+    const uint64_t starts = continues & ~((continues << 1) | continueCarry);
+    const uint64_t evenStarts = starts & EvenBits;
+    const uint64_t partial = continues + evenStarts;
+    const uint64_t sum = partial + addCarry;
+    const uint64_t evenRuns = continues & ~sum;
+    addCarry = uint64_t(partial < continues) | uint64_t(sum < partial);
+    lineCarry = word >> 63;
+    continueCarry = continues >> 63;
+    const uint64_t leftOut = (evenRuns & EvenBits) | (continues & ~evenRuns & ~EvenBits);
+    count += BitCount(word) - BitCount(leftOut);
   }
-  return taken.Count();
+  return count;
 }
 
 }  // namespace
