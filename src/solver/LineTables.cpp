@@ -48,12 +48,9 @@ TLineTables::TLineTables(const TRaster& raster, const TField& open0, const TFiel
 }
 
 void TLineTables::DeriveReaches() {
-  OwnReach.assign(Lines.size(), TLineSet());
   OtherReach.assign(Lines.size(), TLineSet());
-  for (size_t i = 0; i < Lines.size(); ++i) {
-    ForEachLine(Own[i], [&](int32_t line) { OwnReach[i] |= Other[size_t(line)]; });
+  for (size_t i = 0; i < Lines.size(); ++i)
     ForEachLine(Other[i], [&](int32_t line) { OtherReach[i] |= Other[size_t(line)]; });
-  }
 }
 
 void TLineTables::NumberLines(const TField& open0, const TField& open1) {

@@ -43,9 +43,6 @@ public:
   // The other player's lines that drawing the line strikes (every line touching or
   // crossing it).
   const TLineSet& OtherStruck(int32_t number) const { return Other[size_t(number)]; }
-  // Every line that some line of the mover's struck by drawing this one strikes as the
-  // other's: the other's lines that may lose their last threat when those lines go.
-  const TLineSet& ReachOfOwnStruck(int32_t number) const { return OwnReach[size_t(number)]; }
   // Every line that some line of the other's struck by drawing this one strikes as the
   // other's: the mover's lines that may lose their last threat when those lines go.
   const TLineSet& ReachOfOtherStruck(int32_t number) const { return OtherReach[size_t(number)]; }
@@ -67,7 +64,6 @@ private:
   std::vector<int32_t> NumberAt;  // by point and direction slot: 4 * (x + y * width) + slot
   std::vector<TLineSet> Own;
   std::vector<TLineSet> Other;
-  std::vector<TLineSet> OwnReach;
   std::vector<TLineSet> OtherReach;
 
   void NumberLines(const TField& open0, const TField& open1);

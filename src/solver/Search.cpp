@@ -76,10 +76,7 @@ TProof TSearch::Bounds(const TSolvePosition& position, const TUntouchable& untou
       SurelyOutmoves(position.Mover, moverUntouchable, moverSure, position.Other, otherMost, true, -position.Spare,
                      Tables))
     return TProof::Win;
-  if (moverMost - otherSure + position.Spare <= OtherShortfallTried &&
-      SurelyOutmoves(position.Other, otherUntouchable, otherSure, position.Mover, moverMost, false, position.Spare - 1,
-                     Tables))
-    return TProof::Loss;
+  if (OtherOutmovesByContested(position, otherUntouchable, moverMost, otherSure)) return TProof::Loss;
   if (outlook) *outlook = moverMost + moverSure - otherMost - otherSure + 2 * position.Spare;
   return TProof::Stopped;
 }
@@ -90,6 +87,12 @@ bool TSearch::LosesByBounds(const TSolvePosition& position, const TLineSet& othe
   const int32_t moverMost = MostMoves(position.Mover, Tables);
   const int32_t otherSure = MostMoves(otherUntouchable, Tables);
   if (otherSure - position.Spare >= moverMost) return true;
+  return OtherOutmovesByContested(position, otherUntouchable, moverMost, otherSure);
+}
+
+// The loss test of the contested count, with the plain counts already made.
+bool TSearch::OtherOutmovesByContested(const TSolvePosition& position, const TLineSet& otherUntouchable,
+                                       int32_t moverMost, int32_t otherSure) const {
   return moverMost - otherSure + position.Spare <= OtherShortfallTried &&
          SurelyOutmoves(position.Other, otherUntouchable, otherSure, position.Mover, moverMost, false,
                         position.Spare - 1, Tables);

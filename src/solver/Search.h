@@ -76,6 +76,8 @@ private:
   void NoteKiller(int32_t line, int32_t ply);
   TProof Bounds(const TSolvePosition& position, const TUntouchable& untouchable, int32_t* outlook) const;
   bool LosesByBounds(const TSolvePosition& position, const TLineSet& otherUntouchable) const;
+  bool OtherOutmovesByContested(const TSolvePosition& position, const TLineSet& otherUntouchable, int32_t moverMost,
+                                int32_t otherSure) const;
   TSolvePosition AfterLine(const TSolvePosition& position, int32_t line) const;
   bool ShouldStop();
 };

@@ -39,22 +39,12 @@ TUntouchable UntouchableIn(const TSolvePosition& position, const TLineTables& ta
                       UntouchableAmong(position.Other, position.Mover, tables)};
 }
 
-// The untouchable lines of next, the position after the line, from those before it
-// (whose mover is next's other). Lines only leave open sets, so a line untouchable before
-// stays so while it is open. A line of next's mover (the other before) that was not
-// untouchable becomes so only when every line striking it went: one of the lines the
-// move took from its drawer, so it lies in ReachOfOwnStruck. A line of the drawer that was
-// not untouchable becomes so only when the other lost every line striking it: one of the
-// lines the move struck for the other, so it lies in ReachOfOtherStruck. Strikes go both
-// ways (LineTables), which makes "strikes x" and "x strikes" the same. Only those few
+// The drawer's untouchable lines after the line, from his before it. Lines only leave
+// open sets, so a line untouchable before stays so while it is open. A line of the drawer
+// that was not untouchable becomes so only when the other lost every line striking it: one
+// of the lines the move struck for the other, so it lies in ReachOfOtherStruck. Strikes go
+// both ways (LineTables), which makes "strikes x" and "x strikes" the same. Only those few
 // candidates are looked at, instead of every threat of the position.
-TUntouchable UntouchableAfter(const TSolvePosition& next, const TUntouchable& before, int32_t line,
-                              const TLineTables& tables) {
-  const TLineSet moverCandidates = (next.Mover & tables.ReachOfOwnStruck(line)) - before.Other;
-  return TUntouchable{(before.Other & next.Mover) | UnstruckAmong(moverCandidates, next.Other, tables),
-                      DrawerUntouchableAfter(next, before.Mover, line, tables)};
-}
-
 TLineSet DrawerUntouchableAfter(const TSolvePosition& next, const TLineSet& drawerUntouchableBefore, int32_t line,
                                 const TLineTables& tables) {
   const TLineSet candidates = (next.Other & tables.ReachOfOtherStruck(line)) - drawerUntouchableBefore;
@@ -84,14 +74,13 @@ TLineSet TUntouchableAfterLines::TByLowestThreat::Of(const TLineSet& threats) co
 TUntouchableAfterLines::TUntouchableAfterLines(const TSolvePosition& position, const TUntouchable& before,
                                                const TLineTables& tables)
     : Tables(tables), Before(before) {
-  // Lines[] is left unset on purpose: only rows in Used are ever read.
-  MoverLines.Used = TLineSet();
-  OtherLines.Used = TLineSet();
+  // Lines[] is left unset on purpose: only rows in Used, which starts empty, are ever read.
   MoverLines.Fill(position.Mover - before.Mover, position.Other, tables);
   OtherLines.Fill(position.Other - before.Other, position.Mover, tables);
 }
 
-// As UntouchableAfter, with fewer candidates: a touchable line becomes untouchable only
+// As DrawerUntouchableAfter, for both sides and with fewer candidates: a touchable line
+// becomes untouchable only
 // when the move takes away every threat it had, its lowest among them. For the drawer's
 // lines the threats taken are the other's lines the line strikes; for the other's lines,
 // the drawer's own lines the line strikes.

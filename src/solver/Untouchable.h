@@ -17,18 +17,13 @@ struct TUntouchable {
 
 TUntouchable UntouchableIn(const TSolvePosition& position, const TLineTables& tables);
 
-// The untouchable lines of next, the position after the mover of a position drew the line,
-// from those of that position (before).
-TUntouchable UntouchableAfter(const TSolvePosition& next, const TUntouchable& before, int32_t line,
-                              const TLineTables& tables);
-// Only the drawer's side of it, next.Other's untouchable lines, which needs only his
-// untouchable lines before the line.
+// next.Other's untouchable lines, where next is the position after the mover of a
+// position drew the line, from the mover's untouchable lines of that position.
 TLineSet DrawerUntouchableAfter(const TSolvePosition& next, const TLineSet& drawerUntouchableBefore, int32_t line,
                                 const TLineTables& tables);
 
-// The untouchable lines after each of many lines of one position, as UntouchableAfter
-// gives them, at a fraction of its cost per line: the position's touchable lines are
-// sorted once by their lowest threat, and only those whose lowest threat a line takes
+// The untouchable lines after each of many lines of one position, both sides, at a fraction of its cost per line: the
+// position's touchable lines are sorted once by their lowest threat, and only those whose lowest threat a line takes
 // away are looked at after it. Large (16 KiB); meant to live on the stack of one node.
 class TUntouchableAfterLines {
 public:

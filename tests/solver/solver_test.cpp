@@ -160,7 +160,8 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
         const int32_t line = lines[random() % lines.size()];
         position =
             TSolvePosition{position.Other - tables.OtherStruck(line), position.Mover - tables.OwnStruck(line), 0};
-        carried = UntouchableAfter(position, carried, line, tables);
+        carried = TUntouchable{afterLines.MoverAfter(position, line),
+                               DrawerUntouchableAfter(position, carried.Mover, line, tables)};
         const TUntouchable fresh = UntouchableIn(position, tables);
         ASSERT_TRUE(carried.Mover == fresh.Mover && carried.Other == fresh.Other) << "after line " << line;
       }
