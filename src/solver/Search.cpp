@@ -9,10 +9,31 @@
 
 namespace vexa {
 
+// A line with what orders it (OrderMoves).
+struct TKeyedLine {
+  int32_t Outlook;
+  int64_t History;
+  int32_t Rating;
+  int32_t Rank;
+  int32_t Line;
+};
+
 namespace {
 
 // Between two looks at the stop rule.
 constexpr int64_t StopCheckNodes = 1024;
+
+// Where one line must be found, the lines worth a full rating (OrderByFirstLook).
+constexpr int32_t LinesRatedInFull = 4;
+
+void SortKeyed(TKeyedLine* keyed, int32_t count) {
+  std::sort(keyed, keyed + count, [](const TKeyedLine& a, const TKeyedLine& b) {
+    if (a.Outlook != b.Outlook) return a.Outlook < b.Outlook;
+    if (a.History != b.History) return a.History > b.History;
+    if (a.Rating != b.Rating) return a.Rating > b.Rating;
+    return a.Rank < b.Rank;
+  });
+}
 
 // The contested count (Contested) costs several plain counts, and in the boards measured
 // it never made up more than 7 moves for the mover's test or 5 for the other's, so it is
@@ -154,13 +175,7 @@ TSolvePosition TSearch::AfterLine(const TSolvePosition& position, int32_t line) 
 int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool justSearch,
                             bool& winsAtOnce, const TUntouchableAfterLines& afterLines, const int64_t* history,
                             int32_t replyPly) {
-  struct TKeyed {
-    int32_t Outlook;
-    int64_t History;
-    int32_t Rating;
-    int32_t Rank;
-    int32_t Line;
-  } keyed[MaxSolveLines];
+  TKeyedLine keyed[MaxSolveLines];
   int32_t count = 0;
   winsAtOnce = false;
   ForEachLine(lines, [&](int32_t line) {
@@ -168,28 +183,89 @@ int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& line
     const TSolvePosition next = AfterLine(position, line);
     const TLineSet moverUntouchable = afterLines.MoverAfter(next, line);
     if (replyPly >= 0 && KillerWinsAtOnce(next, moverUntouchable, replyPly)) return;
-    const TUntouchable untouchable{moverUntouchable, afterLines.OtherAfter(next, line)};
-    const int32_t rating = position.Other.Count() - next.Mover.Count();
-    int32_t outlook = 0;
-    const TProof settled = Bounds(next, untouchable, &outlook);
+    const TProof settled = RateLine(
+        position, next, line, TUntouchable{moverUntouchable, afterLines.OtherAfter(next, line)}, history, keyed[count]);
     if (settled == TProof::Win && justSearch) return;
-    const bool otherLoses = settled == TProof::Loss;
-    winsAtOnce = winsAtOnce || otherLoses;
-    keyed[count++] =
-        TKeyed{otherLoses ? INT32_MIN : outlook, history ? history[line] : 0, rating, Tables.Rank(line), line};
+    winsAtOnce = winsAtOnce || settled == TProof::Loss;
+    ++count;
   });
   if (winsAtOnce && justSearch) {
     order[0] = keyed[count - 1].Line;
     return 1;
   }
-  std::sort(keyed, keyed + count, [](const TKeyed& a, const TKeyed& b) {
-    if (a.Outlook != b.Outlook) return a.Outlook < b.Outlook;
-    if (a.History != b.History) return a.History > b.History;
-    if (a.Rating != b.Rating) return a.Rating > b.Rating;
-    return a.Rank < b.Rank;
-  });
+  SortKeyed(keyed, count);
   for (int32_t i = 0; i < count; ++i) order[i] = keyed[i].Line;
   return count;
+}
+
+// Bounds after the line, with the line's keys for OrderMoves.
+TProof TSearch::RateLine(const TSolvePosition& position, const TSolvePosition& next, int32_t line,
+                         const TUntouchable& untouchable, const int64_t* history, TKeyedLine& keyed) const {
+  int32_t outlook = 0;
+  const TProof settled = Bounds(next, untouchable, &outlook);
+  const int32_t rating = position.Other.Count() - next.Mover.Count();
+  keyed = TKeyedLine{settled == TProof::Loss ? INT32_MIN : outlook, history ? history[line] : 0, rating,
+                     Tables.Rank(line), line};
+  return settled;
+}
+
+// The order where one line must be found, with much less work than OrderMoves: the line
+// it puts first nearly always wins, and rating every line in full was most of the work of
+// the whole search. A first look at each line makes the plain loss test of the bounds
+// for the position after it, and so learns the other's most moves there and the drawer's
+// sure moves. A line that passes the test is given alone, as in OrderMoves. Otherwise the
+// lines are put in order by those two counts, the other's fewest most moves and the
+// drawer's most sure moves first, and the first few of them are rated in full and put in
+// OrderMoves' order. On the boards measured the line that OrderMoves puts first is nearly
+// always among them, and the proofs come out no larger. Returns the number of lines, and
+// in rated those at the start whose bounds were tried in full and found open (the rest
+// still need them). Only the speed depends on any of this: every line not found to lose
+// is still given.
+int32_t TSearch::OrderByFirstLook(const TSolvePosition& position, const TLineSet& lines, int32_t* order,
+                                  bool& winsAtOnce, const TUntouchableAfterLines& afterLines, const int64_t* history,
+                                  int32_t& rated) {
+  struct TLook {
+    int32_t Balance;  // the other's most moves less the drawer's sure moves
+    int32_t Line;
+  } looks[MaxSolveLines];
+  int32_t count = 0;
+  winsAtOnce = false;
+  rated = 0;
+  ForEachLine(lines, [&](int32_t line) {
+    if (winsAtOnce) return;
+    const TSolvePosition next = AfterLine(position, line);
+    const TLineSet drawerUntouchable = afterLines.OtherAfter(next, line);
+    if (next.Spare == 0 && drawerUntouchable.Empty() && next.Mover.Empty()) winsAtOnce = true;
+    const int32_t otherMost = MostMoves(next.Mover, Tables);
+    const int32_t drawerSure = MostMoves(drawerUntouchable, Tables);
+    if (drawerSure - next.Spare >= otherMost) winsAtOnce = true;
+    looks[count++] = TLook{otherMost - drawerSure, line};
+  });
+  if (winsAtOnce) {
+    order[0] = looks[count - 1].Line;
+    return 1;
+  }
+  const int32_t candidates = std::min(count, LinesRatedInFull);
+  std::partial_sort(looks, looks + candidates, looks + count, [](const TLook& a, const TLook& b) {
+    return a.Balance != b.Balance ? a.Balance < b.Balance : a.Line < b.Line;
+  });
+  TKeyedLine keyed[MaxSolveLines];
+  for (int32_t i = 0; i < candidates; ++i) {
+    const int32_t line = looks[i].Line;
+    const TSolvePosition next = AfterLine(position, line);
+    const TProof settled = RateLine(position, next, line, afterLines.After(next, line), history, keyed[rated]);
+    if (settled == TProof::Loss) {
+      winsAtOnce = true;
+      order[0] = line;
+      return 1;
+    }
+    if (settled != TProof::Win) ++rated;
+  }
+  SortKeyed(keyed, rated);
+  int32_t given = 0;
+  for (int32_t i = 0; i < rated; ++i) order[given++] = keyed[i].Line;
+  for (int32_t i = candidates; i < count; ++i) order[given++] = looks[i].Line;
+  return given;
 }
 
 // Why a line may be left out when a neighbour of it does at least as well. Having more
@@ -252,10 +328,18 @@ TProof TSearch::ProveByMoves(const TSolvePosition& position, const TUntouchable&
   // position to solve, which usually win, so its positions at even depth are mostly of the
   // second kind: there each line is first tried against the replies that refuted its
   // siblings, which most often refute it too, before it is rated. Elsewhere this would
-  // cost a look at lines that are never searched.
+  // cost a look at lines that are never searched, and the line to search is picked by a
+  // first look at every line and full ratings of only the most promising.
   const bool everyLineRefutedLikely = ply % 2 == 0;
-  const int32_t count = OrderMoves(position, position.Mover - Dominated(position), order, true, winsAtOnce, afterLines,
-                                   history, everyLineRefutedLikely ? ply + 1 : -1);
+  const TLineSet lines = position.Mover - Dominated(position);
+  int32_t rated = 0;
+  int32_t count = 0;
+  if (everyLineRefutedLikely) {
+    count = OrderMoves(position, lines, order, true, winsAtOnce, afterLines, history, ply + 1);
+    rated = count;
+  } else {
+    count = OrderByFirstLook(position, lines, order, winsAtOnce, afterLines, history, rated);
+  }
   if (winsAtOnce) {
     NoteKiller(order[0], ply);
     return TProof::Win;
@@ -267,9 +351,9 @@ TProof TSearch::ProveByMoves(const TSolvePosition& position, const TUntouchable&
     std::rotate(order, order + Variation * count / Variations, order + count);
   for (int32_t i = 0; i < count; ++i) {
     const int64_t nodesBefore = Nodes;
-    // The ordering found the bounds open after every line it gives.
+    // The ordering found the bounds open after the first rated lines it gives.
     const TSolvePosition next = AfterLine(position, order[i]);
-    const TProof reply = Node(next, ply + 1, true, afterLines.After(next, order[i]));
+    const TProof reply = Node(next, ply + 1, i < rated, afterLines.After(next, order[i]));
     if (reply == TProof::Stopped) return reply;
     if (reply == TProof::Loss) {
       history[order[i]] += Nodes - nodesBefore;

@@ -11,6 +11,8 @@
 
 namespace vexa {
 
+struct TKeyedLine;
+
 enum class TProof : uint8_t { Win, Loss, Stopped };
 
 // When a search has to give up: the whole solve was stopped (time), or the root line it
@@ -74,6 +76,10 @@ private:
   TLineSet Dominated(const TSolvePosition& position) const;
   bool KillerWinsAtOnce(const TSolvePosition& position, const TLineSet& moverUntouchable, int32_t ply);
   void NoteKiller(int32_t line, int32_t ply);
+  TProof RateLine(const TSolvePosition& position, const TSolvePosition& next, int32_t line,
+                  const TUntouchable& untouchable, const int64_t* history, TKeyedLine& keyed) const;
+  int32_t OrderByFirstLook(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool& winsAtOnce,
+                           const TUntouchableAfterLines& afterLines, const int64_t* history, int32_t& rated);
   TProof Bounds(const TSolvePosition& position, const TUntouchable& untouchable, int32_t* outlook) const;
   bool LosesByBounds(const TSolvePosition& position, const TLineSet& otherUntouchable) const;
   bool OtherOutmovesByContested(const TSolvePosition& position, const TLineSet& otherUntouchable, int32_t moverMost,
