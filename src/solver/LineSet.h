@@ -13,7 +13,8 @@ constexpr int32_t LineSetWords = 4;
 constexpr int32_t MaxSolveLines = 64 * LineSetWords;
 
 // Bits set in a word. Written out because without a popcount instruction in the target
-// the compiler calls a library routine, which is several times slower.
+// the compiler calls a library routine, which is several times slower; where the target
+// has one (MostMoves), the compiler sees what this is and uses the instruction.
 inline int32_t BitCount(uint64_t x) {
   x = x - ((x >> 1) & 0x5555555555555555ull);
   x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);

@@ -66,7 +66,11 @@ int32_t TakeLooseLines(TLineSet& lines, const TLineTables& tables) {
 // an even bit, whose even places are then their even bits, and the other runs' even places
 // are their odd bits. The words are worked through as one number of 256 bits, lowest word
 // first, with shifted-out bits and the addition's carry passed on to the next word.
-int32_t MostMovesOnRows(const TLineSet& lines, const TLineTables& tables) {
+//
+// The solver spends much of its time here, a good part of it counting bits, so this is
+// built twice: once for processors with a popcount instruction, which the compiler then
+// uses for BitCount, and once for those without; the loader picks one at start-up.
+[[gnu::target_clones("popcnt", "default")]] int32_t MostMovesOnRows(const TLineSet& lines, const TLineTables& tables) {
   constexpr uint64_t EvenBits = 0x5555555555555555ull;
   const TLineSet& follows = tables.FollowsInRow();
   int32_t count = 0;
