@@ -24,15 +24,17 @@ namespace vexa {
 // threats. Every taken line costs the player a move and gives the opponent at least
 // one, so the worst for the player is the most lines taken, those with the most moves
 // in their threats. The opponent never makes more than opponentMost either way.
-bool SurelyOutmoves(const TLineSet& lines, const TLineSet& untouchable, int32_t sure, const TLineSet& opponent,
-                    int32_t opponentMost, bool movesFirst, int32_t margin, const TLineTables& tables) {
-  TLineSet threatsUsed;
-  TLineSet overlapped = untouchable;  // lines a further contested line must not overlap
+template <int32_t WordCount>
+bool SurelyOutmoves(const TLineSetOf<WordCount>& lines, const TLineSetOf<WordCount>& untouchable, int32_t sure,
+                    const TLineSetOf<WordCount>& opponent, int32_t opponentMost, bool movesFirst, int32_t margin,
+                    const TStrikesOf<WordCount>& tables) {
+  TLineSetOf<WordCount> threatsUsed;
+  TLineSetOf<WordCount> overlapped = untouchable;  // lines a further contested line must not overlap
   int32_t contested[MaxSolveLines];
   int32_t count = 0;
   ForEachLine(lines - untouchable, [&](int32_t line) {
     if (tables.OwnStruck(line).Intersects(overlapped)) return;
-    const TLineSet threats = tables.OtherStruck(line) & opponent;
+    const TLineSetOf<WordCount> threats = tables.OtherStruck(line) & opponent;
     if (threats.Intersects(threatsUsed)) return;
     threatsUsed |= threats;
     overlapped.Add(line);
@@ -53,5 +55,12 @@ bool SurelyOutmoves(const TLineSet& lines, const TLineSet& untouchable, int32_t 
   for (int32_t i = 0; i < taken; ++i) opponentMoves += worth[i];
   return guaranteed - opponentMoves > margin;
 }
+
+template bool SurelyOutmoves(const TLineSetOf<2>&, const TLineSetOf<2>&, int32_t, const TLineSetOf<2>&, int32_t, bool,
+                             int32_t, const TStrikesOf<2>&);
+template bool SurelyOutmoves(const TLineSetOf<3>&, const TLineSetOf<3>&, int32_t, const TLineSetOf<3>&, int32_t, bool,
+                             int32_t, const TStrikesOf<3>&);
+template bool SurelyOutmoves(const TLineSetOf<4>&, const TLineSetOf<4>&, int32_t, const TLineSetOf<4>&, int32_t, bool,
+                             int32_t, const TStrikesOf<4>&);
 
 }  // namespace vexa

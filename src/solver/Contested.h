@@ -14,7 +14,9 @@ namespace vexa {
 // the opponent strikes, and sure = MostMoves(untouchable); opponent: the opponent's open
 // lines, and opponentMost = MostMoves(opponent). movesFirst: the player is to move.
 // False means only that this count does not show it.
-bool SurelyOutmoves(const TLineSet& lines, const TLineSet& untouchable, int32_t sure, const TLineSet& opponent,
-                    int32_t opponentMost, bool movesFirst, int32_t margin, const TLineTables& tables);
+template <int32_t WordCount>
+bool SurelyOutmoves(const TLineSetOf<WordCount>& lines, const TLineSetOf<WordCount>& untouchable, int32_t sure,
+                    const TLineSetOf<WordCount>& opponent, int32_t opponentMost, bool movesFirst, int32_t margin,
+                    const TStrikesOf<WordCount>& tables);
 
 }  // namespace vexa

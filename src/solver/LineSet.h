@@ -7,10 +7,14 @@
 
 namespace vexa {
 
-// Lines one solve can number: four 64-bit words. The empty default board of 8 x 8
+// Lines one solve can number: up to four 64-bit words. The empty default board of 8 x 8
 // squares has 224 lines; a position with more open lines is beyond exact solving anyway.
+// The search works with as few words as the solve's lines need (WordsFor): every
+// operation on a set goes over all its words, and a smaller board's sets fit in two.
 constexpr int32_t LineSetWords = 4;
 constexpr int32_t MaxSolveLines = 64 * LineSetWords;
+
+constexpr int32_t WordsFor(int32_t lines) { return lines <= 128 ? 2 : lines <= 192 ? 3 : 4; }
 
 // Bits set in a word. Written out because without a popcount instruction in the target
 // the compiler calls a library routine, which is several times slower; where the target
@@ -22,8 +26,18 @@ inline int32_t BitCount(uint64_t x) {
   return int32_t((x * 0x0101010101010101ull) >> 56);
 }
 
-struct TLineSet {
-  uint64_t Words[LineSetWords] = {};
+template <int32_t WordCount>
+struct TLineSetOf {
+  uint64_t Words[WordCount] = {};
+
+  // The first lines of a set of more words: all of it when no line lies beyond.
+  template <int32_t OtherWordCount>
+  static TLineSetOf Narrowed(const TLineSetOf<OtherWordCount>& wide) {
+    static_assert(OtherWordCount >= WordCount);
+    TLineSetOf set;
+    for (int32_t w = 0; w < WordCount; ++w) set.Words[w] = wide.Words[w];
+    return set;
+  }
 
   bool Has(int32_t line) const { return (Words[line >> 6] >> (line & 63)) & 1u; }
   void Add(int32_t line) { Words[line >> 6] |= uint64_t(1) << (line & 63); }
@@ -31,23 +45,23 @@ struct TLineSet {
 
   bool Empty() const {
     uint64_t any = 0;
-    for (int32_t w = 0; w < LineSetWords; ++w) any |= Words[w];
+    for (int32_t w = 0; w < WordCount; ++w) any |= Words[w];
     return any == 0;
   }
   int32_t Count() const {
     int32_t count = 0;
-    for (int32_t w = 0; w < LineSetWords; ++w) count += BitCount(Words[w]);
+    for (int32_t w = 0; w < WordCount; ++w) count += BitCount(Words[w]);
     return count;
   }
   // Whether the set holds two lines or fewer.
   bool AtMostTwo() const {
-    TLineSet rest = *this;
+    TLineSetOf rest = *this;
     for (int i = 0; i < 2 && !rest.Empty(); ++i) rest.Remove(rest.First());
     return rest.Empty();
   }
-  bool Intersects(const TLineSet& other) const {
+  bool Intersects(const TLineSetOf& other) const {
     uint64_t any = 0;
-    for (int32_t w = 0; w < LineSetWords; ++w) any |= Words[w] & other.Words[w];
+    for (int32_t w = 0; w < WordCount; ++w) any |= Words[w] & other.Words[w];
     return any != 0;
   }
   // The lowest line of the set, which must not be empty.
@@ -57,33 +71,36 @@ struct TLineSet {
     return 64 * w + std::countr_zero(Words[w]);
   }
 
-  TLineSet& operator|=(const TLineSet& other) {
-    for (int32_t w = 0; w < LineSetWords; ++w) Words[w] |= other.Words[w];
+  TLineSetOf& operator|=(const TLineSetOf& other) {
+    for (int32_t w = 0; w < WordCount; ++w) Words[w] |= other.Words[w];
     return *this;
   }
-  TLineSet& operator&=(const TLineSet& other) {
-    for (int32_t w = 0; w < LineSetWords; ++w) Words[w] &= other.Words[w];
+  TLineSetOf& operator&=(const TLineSetOf& other) {
+    for (int32_t w = 0; w < WordCount; ++w) Words[w] &= other.Words[w];
     return *this;
   }
   // Removes every line of other.
-  TLineSet& operator-=(const TLineSet& other) {
-    for (int32_t w = 0; w < LineSetWords; ++w) Words[w] &= ~other.Words[w];
+  TLineSetOf& operator-=(const TLineSetOf& other) {
+    for (int32_t w = 0; w < WordCount; ++w) Words[w] &= ~other.Words[w];
     return *this;
   }
-  friend TLineSet operator|(TLineSet a, const TLineSet& b) { return a |= b; }
-  friend TLineSet operator&(TLineSet a, const TLineSet& b) { return a &= b; }
-  friend TLineSet operator-(TLineSet a, const TLineSet& b) { return a -= b; }
-  friend bool operator==(const TLineSet& a, const TLineSet& b) {
-    for (int32_t w = 0; w < LineSetWords; ++w)
+  friend TLineSetOf operator|(TLineSetOf a, const TLineSetOf& b) { return a |= b; }
+  friend TLineSetOf operator&(TLineSetOf a, const TLineSetOf& b) { return a &= b; }
+  friend TLineSetOf operator-(TLineSetOf a, const TLineSetOf& b) { return a -= b; }
+  friend bool operator==(const TLineSetOf& a, const TLineSetOf& b) {
+    for (int32_t w = 0; w < WordCount; ++w)
       if (a.Words[w] != b.Words[w]) return false;
     return true;
   }
 };
 
+// The sets of every solve's line numbers, which hold the tables of each solve.
+using TLineSet = TLineSetOf<LineSetWords>;
+
 // Calls visit(line) for every line of the set, lowest first.
-template <typename Visit>
-inline void ForEachLine(const TLineSet& set, Visit visit) {
-  for (int32_t w = 0; w < LineSetWords; ++w) {
+template <int32_t WordCount, typename Visit>
+inline void ForEachLine(const TLineSetOf<WordCount>& set, Visit visit) {
+  for (int32_t w = 0; w < WordCount; ++w) {
     uint64_t bits = set.Words[w];
     while (bits) {
       visit(64 * w + std::countr_zero(bits));

@@ -75,4 +75,40 @@ private:
   TLineSet Struck(const TField& before, const TField& after) const;
 };
 
+// The strike tables of a solve in sets of WordCount words, which the search uses: it
+// runs with the fewest words that hold the solve's lines (WordsFor), and every set
+// operation costs by its words. Throws TTooManyLines when the lines do not fit.
+template <int32_t WordCount>
+class TStrikesOf {
+public:
+  using TLines = TLineSetOf<WordCount>;
+
+  explicit TStrikesOf(const TLineTables& tables) : Tables(tables) {
+    if (tables.Count() > 64 * WordCount) throw TTooManyLines("more lines than the search's sets hold");
+    for (int32_t i = 0; i < tables.Count(); ++i) {
+      Own.push_back(TLines::Narrowed(tables.OwnStruck(i)));
+      Other.push_back(TLines::Narrowed(tables.OtherStruck(i)));
+      OtherReach.push_back(TLines::Narrowed(tables.ReachOfOtherStruck(i)));
+    }
+    Follows = TLines::Narrowed(tables.FollowsInRow());
+  }
+
+  const TLineTables& Lines() const { return Tables; }
+  int32_t Count() const { return Tables.Count(); }
+  int32_t Rank(int32_t number) const { return Tables.Rank(number); }
+  bool OwnStrikesFormRows() const { return Tables.OwnStrikesFormRows(); }
+  // As in TLineTables.
+  const TLines& OwnStruck(int32_t number) const { return Own[size_t(number)]; }
+  const TLines& OtherStruck(int32_t number) const { return Other[size_t(number)]; }
+  const TLines& ReachOfOtherStruck(int32_t number) const { return OtherReach[size_t(number)]; }
+  const TLines& FollowsInRow() const { return Follows; }
+
+private:
+  const TLineTables& Tables;
+  std::vector<TLines> Own;
+  std::vector<TLines> Other;
+  std::vector<TLines> OtherReach;
+  TLines Follows;
+};
+
 }  // namespace vexa

@@ -27,7 +27,8 @@ namespace vexa {
 namespace {
 
 // Whether at most one other line of the set strikes the line (it strikes itself).
-bool IsLoose(const TLineSet& lines, int32_t line, const TLineTables& tables) {
+template <int32_t WordCount>
+bool IsLoose(const TLineSetOf<WordCount>& lines, int32_t line, const TStrikesOf<WordCount>& tables) {
   return (tables.OwnStruck(line) & lines).AtMostTwo();
 }
 
@@ -35,7 +36,8 @@ bool IsLoose(const TLineSet& lines, int32_t line, const TLineTables& tables) {
 // set holds such a line (a largest set holding its one neighbour can hold the line
 // instead), so taking it and dropping what it strikes keeps the answer. Own strikes run
 // along rows of one direction, so this alone usually empties the set.
-int32_t TakeLooseLines(TLineSet& lines, const TLineTables& tables) {
+template <int32_t WordCount>
+int32_t TakeLooseLines(TLineSetOf<WordCount>& lines, const TStrikesOf<WordCount>& tables) {
   int32_t taken = 0;
   bool changed = true;
   while (changed) {
@@ -64,20 +66,21 @@ int32_t TakeLooseLines(TLineSet& lines, const TLineTables& tables) {
 // Adding a run's start bit to the set sends a carry through the whole run, which clears
 // it; so adding the start bits at even bit numbers clears exactly the runs that start at
 // an even bit, whose even places are then their even bits, and the other runs' even places
-// are their odd bits. The words are worked through as one number of 256 bits, lowest word
-// first, with shifted-out bits and the addition's carry passed on to the next word.
+// are their odd bits. The words are worked through as one long number, lowest word first,
+// with shifted-out bits and the addition's carry passed on to the next word.
 //
 // The solver spends much of its time here, a good part of it counting bits, so this is
 // built twice: once for processors with a popcount instruction, which the compiler then
-// uses for BitCount, and once for those without; the loader picks one at start-up.
-[[gnu::target_clones("popcnt", "default")]] int32_t MostMovesOnRows(const TLineSet& lines, const TLineTables& tables) {
+// uses for BitCount, and once for those without; the loader picks one at start-up. That
+// works only for a plain function, so the words come as arrays with their number.
+[[gnu::target_clones("popcnt", "default")]] int32_t MostMovesOnRows(const uint64_t* lines, const uint64_t* follows,
+                                                                    int32_t wordCount) {
   constexpr uint64_t EvenBits = 0x5555555555555555ull;
-  const TLineSet& follows = tables.FollowsInRow();
   int32_t count = 0;
   uint64_t lineCarry = 0, continueCarry = 0, addCarry = 0;
-  for (int32_t w = 0; w < LineSetWords; ++w) {
-    const uint64_t word = lines.Words[w];
-    const uint64_t continues = word & ((word << 1) | lineCarry) & follows.Words[w];
+  for (int32_t w = 0; w < wordCount; ++w) {
+    const uint64_t word = lines[w];
+    const uint64_t continues = word & ((word << 1) | lineCarry) & follows[w];
     const uint64_t starts = continues & ~((continues << 1) | continueCarry);
     const uint64_t evenStarts = starts & EvenBits;
     const uint64_t partial = continues + evenStarts;
@@ -94,14 +97,15 @@ int32_t TakeLooseLines(TLineSet& lines, const TLineTables& tables) {
 
 }  // namespace
 
-int32_t MostMoves(TLineSet lines, const TLineTables& tables) {
-  if (tables.OwnStrikesFormRows()) return MostMovesOnRows(lines, tables);
+template <int32_t WordCount>
+int32_t MostMoves(TLineSetOf<WordCount> lines, const TStrikesOf<WordCount>& tables) {
+  if (tables.OwnStrikesFormRows()) return MostMovesOnRows(lines.Words, tables.FollowsInRow().Words, WordCount);
   const int32_t taken = TakeLooseLines(lines, tables);
   if (lines.Empty()) return taken;
   // Every line has two neighbours or more: a largest set either leaves out the first
   // line or holds it and none of what it strikes.
   const int32_t line = lines.First();
-  TLineSet without = lines;
+  TLineSetOf<WordCount> without = lines;
   without.Remove(line);
   const int32_t best = std::max(MostMoves(without, tables), 1 + MostMoves(lines - tables.OwnStruck(line), tables));
   return taken + best;
@@ -115,11 +119,13 @@ namespace {
 // only with lines of its own player. One goes when it strikes such a line outside the
 // candidates; by the chains of interaction this reaches every line of a region that is
 // not wholly among them, and never one of a region that is.
-TLineSet WholeRegionsAmong(TLineSet candidates, const TLineSet& own, const TLineTables& tables) {
+template <int32_t WordCount>
+TLineSetOf<WordCount> WholeRegionsAmong(TLineSetOf<WordCount> candidates, const TLineSetOf<WordCount>& own,
+                                        const TStrikesOf<WordCount>& tables) {
   bool changed = !candidates.Empty();
   while (changed) {
     changed = false;
-    const TLineSet outside = own - candidates;
+    const TLineSetOf<WordCount> outside = own - candidates;
     ForEachLine(candidates, [&](int32_t line) {
       if (!tables.OwnStruck(line).Intersects(outside)) return;
       candidates.Remove(line);
@@ -134,10 +140,12 @@ TLineSet WholeRegionsAmong(TLineSet candidates, const TLineSet& own, const TLine
 // Every line of a one-player region is untouchable: a line of the other player that
 // struck it would interact with it, and so be in its region. So the regions are looked
 // for among the untouchable lines only, which in most positions are few.
-void SplitOffOnePlayerRegions(TLineSet& mover, TLineSet& other, int32_t& spare, const TLineSet& moverUntouchable,
-                              const TLineSet& otherUntouchable, const TLineTables& tables) {
-  const TLineSet moverOnly = WholeRegionsAmong(moverUntouchable, mover, tables);
-  const TLineSet otherOnly = WholeRegionsAmong(otherUntouchable, other, tables);
+template <int32_t WordCount>
+void SplitOffOnePlayerRegions(TLineSetOf<WordCount>& mover, TLineSetOf<WordCount>& other, int32_t& spare,
+                              const TLineSetOf<WordCount>& moverUntouchable,
+                              const TLineSetOf<WordCount>& otherUntouchable, const TStrikesOf<WordCount>& tables) {
+  const TLineSetOf<WordCount> moverOnly = WholeRegionsAmong(moverUntouchable, mover, tables);
+  const TLineSetOf<WordCount> otherOnly = WholeRegionsAmong(otherUntouchable, other, tables);
   if (!moverOnly.Empty()) {
     spare += MostMoves(moverOnly, tables);
     mover -= moverOnly;
@@ -147,5 +155,15 @@ void SplitOffOnePlayerRegions(TLineSet& mover, TLineSet& other, int32_t& spare, 
     other -= otherOnly;
   }
 }
+
+template int32_t MostMoves(TLineSetOf<2>, const TStrikesOf<2>&);
+template int32_t MostMoves(TLineSetOf<3>, const TStrikesOf<3>&);
+template int32_t MostMoves(TLineSetOf<4>, const TStrikesOf<4>&);
+template void SplitOffOnePlayerRegions(TLineSetOf<2>&, TLineSetOf<2>&, int32_t&, const TLineSetOf<2>&,
+                                       const TLineSetOf<2>&, const TStrikesOf<2>&);
+template void SplitOffOnePlayerRegions(TLineSetOf<3>&, TLineSetOf<3>&, int32_t&, const TLineSetOf<3>&,
+                                       const TLineSetOf<3>&, const TStrikesOf<3>&);
+template void SplitOffOnePlayerRegions(TLineSetOf<4>&, TLineSetOf<4>&, int32_t&, const TLineSetOf<4>&,
+                                       const TLineSetOf<4>&, const TStrikesOf<4>&);
 
 }  // namespace vexa

@@ -11,12 +11,15 @@ namespace vexa {
 
 // The most moves one player can make in a row among these lines of his, with nobody
 // else striking them: the largest set of them none of which strikes another.
-int32_t MostMoves(TLineSet lines, const TLineTables& tables);
+template <int32_t WordCount>
+int32_t MostMoves(TLineSetOf<WordCount> lines, const TStrikesOf<WordCount>& tables);
 
 // Takes the regions where only one player has open lines out of the position and adds
 // their worth to spare, which counts the mover's spare moves less the other's. The
 // untouchable sets are each player's lines that no open line of the other strikes.
-void SplitOffOnePlayerRegions(TLineSet& mover, TLineSet& other, int32_t& spare, const TLineSet& moverUntouchable,
-                              const TLineSet& otherUntouchable, const TLineTables& tables);
+template <int32_t WordCount>
+void SplitOffOnePlayerRegions(TLineSetOf<WordCount>& mover, TLineSetOf<WordCount>& other, int32_t& spare,
+                              const TLineSetOf<WordCount>& moverUntouchable,
+                              const TLineSetOf<WordCount>& otherUntouchable, const TStrikesOf<WordCount>& tables);
 
 }  // namespace vexa

@@ -43,7 +43,8 @@ constexpr int32_t OtherShortfallTried = 5;
 
 }  // namespace
 
-TProof TSearch::Prove(const TSolvePosition& position, const TStopRule& rule) {
+template <int32_t WordCount>
+TProof TSearch<WordCount>::Prove(const TPosition& position, const TStopRule& rule) {
   Rule = rule;
   Stopped = false;
   const TProof proof = Node(position, 0, false, UntouchableIn(position, Tables));
@@ -51,7 +52,8 @@ TProof TSearch::Prove(const TSolvePosition& position, const TStopRule& rule) {
   return Stopped ? TProof::Stopped : proof;
 }
 
-bool TSearch::ShouldStop() {
+template <int32_t WordCount>
+bool TSearch<WordCount>::ShouldStop() {
   NodesShown.store(Nodes, std::memory_order_relaxed);
   if (Rule.Stop && Rule.Stop->load(std::memory_order_relaxed)) return true;
   if (Rule.Decided && Rule.Decided->load(std::memory_order_relaxed)) return true;
@@ -78,9 +80,10 @@ bool TSearch::ShouldStop() {
 // or sure moves against the spare count with the same sign, so they come out the same.
 // A position where the mover has no line is decided here too: the other's lines are then
 // all untouchable, so his sure and most moves agree and one of the two tests holds.
-TProof TSearch::Bounds(const TSolvePosition& position, const TUntouchable& untouchable, int32_t* outlook) const {
-  const TLineSet& moverUntouchable = untouchable.Mover;
-  const TLineSet& otherUntouchable = untouchable.Other;
+template <int32_t WordCount>
+TProof TSearch<WordCount>::Bounds(const TPosition& position, const TUntouchable& untouchable, int32_t* outlook) const {
+  const TLines& moverUntouchable = untouchable.Mover;
+  const TLines& otherUntouchable = untouchable.Other;
   // With no untouchable line on either side, each line of each player is struck by one
   // of the other's. So either both have lines, a run of one move at least each, and
   // without sure or spare moves the bounds decide nothing; or neither has any, and the
@@ -103,7 +106,8 @@ TProof TSearch::Bounds(const TSolvePosition& position, const TUntouchable& untou
 }
 
 // The loss tests of Bounds alone, which need only the other's untouchable lines.
-bool TSearch::LosesByBounds(const TSolvePosition& position, const TLineSet& otherUntouchable) const {
+template <int32_t WordCount>
+bool TSearch<WordCount>::LosesByBounds(const TPosition& position, const TLines& otherUntouchable) const {
   if (position.Spare == 0 && otherUntouchable.Empty()) return position.Mover.Empty();
   const int32_t moverMost = MostMoves(position.Mover, Tables);
   const int32_t otherSure = MostMoves(otherUntouchable, Tables);
@@ -112,8 +116,9 @@ bool TSearch::LosesByBounds(const TSolvePosition& position, const TLineSet& othe
 }
 
 // The loss test of the contested count, with the plain counts already made.
-bool TSearch::OtherOutmovesByContested(const TSolvePosition& position, const TLineSet& otherUntouchable,
-                                       int32_t moverMost, int32_t otherSure) const {
+template <int32_t WordCount>
+bool TSearch<WordCount>::OtherOutmovesByContested(const TPosition& position, const TLines& otherUntouchable,
+                                                  int32_t moverMost, int32_t otherSure) const {
   return moverMost - otherSure + position.Spare <= OtherShortfallTried &&
          SurelyOutmoves(position.Other, otherUntouchable, otherSure, position.Mover, moverMost, false,
                         position.Spare - 1, Tables);
@@ -126,7 +131,8 @@ bool TSearch::OtherOutmovesByContested(const TSolvePosition& position, const TLi
 // moves and, through the fixed strike tables, what each move leaves; the spare count
 // stands for the regions taken out. The players' names, the drawn lines and who drew
 // them reach the future only through these sets.
-TProof TSearch::Node(TSolvePosition position, int32_t ply, bool boundsOpen, TUntouchable untouchable) {
+template <int32_t WordCount>
+TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool boundsOpen, TUntouchable untouchable) {
   ++Nodes;
   if (Nodes % StopCheckNodes == 0 && ShouldStop()) Stopped = true;
   if (Stopped) return TProof::Stopped;
@@ -144,7 +150,7 @@ TProof TSearch::Node(TSolvePosition position, int32_t ply, bool boundsOpen, TUnt
   }
 
   uint64_t hash = 0;
-  const TSolvePosition key = Symmetries.Canonical(position, hash);
+  const TPosition key = Symmetries.Canonical(position, hash);
   bool moverWins = false;
   if (Table.Find(key, hash, moverWins)) {
     ++TableHits;
@@ -157,9 +163,9 @@ TProof TSearch::Node(TSolvePosition position, int32_t ply, bool boundsOpen, TUnt
 }
 
 // The position after the mover draws the line, seen from the other player.
-TSolvePosition TSearch::AfterLine(const TSolvePosition& position, int32_t line) const {
-  return TSolvePosition{position.Other - Tables.OtherStruck(line), position.Mover - Tables.OwnStruck(line),
-                        -position.Spare};
+template <int32_t WordCount>
+TSolvePositionOf<WordCount> TSearch<WordCount>::AfterLine(const TPosition& position, int32_t line) const {
+  return TPosition{position.Other - Tables.OtherStruck(line), position.Mover - Tables.OwnStruck(line), -position.Spare};
 }
 
 // Lines are tried by the outlook after them (see Bounds), the other's worst first, then
@@ -172,16 +178,17 @@ TSolvePosition TSearch::AfterLine(const TSolvePosition& position, int32_t line) 
 // winning, as they can neither win nor need refuting. With replyPly, the depth of the
 // replies, a line is first tried against the replies that last refuted lines at that
 // depth (KillerWinsAtOnce), and left out when one of them shows it losing by the bounds.
-int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool justSearch,
-                            bool& winsAtOnce, const TUntouchableAfterLines& afterLines, const int64_t* history,
-                            int32_t replyPly) {
+template <int32_t WordCount>
+int32_t TSearch<WordCount>::OrderMoves(const TPosition& position, const TLines& lines, int32_t* order, bool justSearch,
+                                       bool& winsAtOnce, const TUntouchableAfterLines<WordCount>& afterLines,
+                                       const int64_t* history, int32_t replyPly) {
   TKeyedLine keyed[MaxSolveLines];
   int32_t count = 0;
   winsAtOnce = false;
   ForEachLine(lines, [&](int32_t line) {
     if (winsAtOnce && justSearch) return;
-    const TSolvePosition next = AfterLine(position, line);
-    const TLineSet moverUntouchable = afterLines.MoverAfter(next, line);
+    const TPosition next = AfterLine(position, line);
+    const TLines moverUntouchable = afterLines.MoverAfter(next, line);
     if (replyPly >= 0 && KillerWinsAtOnce(next, moverUntouchable, replyPly)) return;
     const TProof settled = RateLine(
         position, next, line, TUntouchable{moverUntouchable, afterLines.OtherAfter(next, line)}, history, keyed[count]);
@@ -199,8 +206,9 @@ int32_t TSearch::OrderMoves(const TSolvePosition& position, const TLineSet& line
 }
 
 // Bounds after the line, with the line's keys for OrderMoves.
-TProof TSearch::RateLine(const TSolvePosition& position, const TSolvePosition& next, int32_t line,
-                         const TUntouchable& untouchable, const int64_t* history, TKeyedLine& keyed) const {
+template <int32_t WordCount>
+TProof TSearch<WordCount>::RateLine(const TPosition& position, const TPosition& next, int32_t line,
+                                    const TUntouchable& untouchable, const int64_t* history, TKeyedLine& keyed) const {
   int32_t outlook = 0;
   const TProof settled = Bounds(next, untouchable, &outlook);
   const int32_t rating = position.Other.Count() - next.Mover.Count();
@@ -221,9 +229,10 @@ TProof TSearch::RateLine(const TSolvePosition& position, const TSolvePosition& n
 // in rated those at the start whose bounds were tried in full and found open (the rest
 // still need them). Only the speed depends on any of this: every line not found to lose
 // is still given.
-int32_t TSearch::OrderByFirstLook(const TSolvePosition& position, const TLineSet& lines, int32_t* order,
-                                  bool& winsAtOnce, const TUntouchableAfterLines& afterLines, const int64_t* history,
-                                  int32_t& rated) {
+template <int32_t WordCount>
+int32_t TSearch<WordCount>::OrderByFirstLook(const TPosition& position, const TLines& lines, int32_t* order,
+                                             bool& winsAtOnce, const TUntouchableAfterLines<WordCount>& afterLines,
+                                             const int64_t* history, int32_t& rated) {
   struct TLook {
     int32_t Balance;  // the other's most moves less the drawer's sure moves
     int32_t Line;
@@ -233,8 +242,8 @@ int32_t TSearch::OrderByFirstLook(const TSolvePosition& position, const TLineSet
   rated = 0;
   ForEachLine(lines, [&](int32_t line) {
     if (winsAtOnce) return;
-    const TSolvePosition next = AfterLine(position, line);
-    const TLineSet drawerUntouchable = afterLines.OtherAfter(next, line);
+    const TPosition next = AfterLine(position, line);
+    const TLines drawerUntouchable = afterLines.OtherAfter(next, line);
     if (next.Spare == 0 && drawerUntouchable.Empty() && next.Mover.Empty()) winsAtOnce = true;
     const int32_t otherMost = MostMoves(next.Mover, Tables);
     const int32_t drawerSure = MostMoves(drawerUntouchable, Tables);
@@ -252,7 +261,7 @@ int32_t TSearch::OrderByFirstLook(const TSolvePosition& position, const TLineSet
   TKeyedLine keyed[MaxSolveLines];
   for (int32_t i = 0; i < candidates; ++i) {
     const int32_t line = looks[i].Line;
-    const TSolvePosition next = AfterLine(position, line);
+    const TPosition next = AfterLine(position, line);
     const TProof settled = RateLine(position, next, line, afterLines.After(next, line), history, keyed[rated]);
     if (settled == TProof::Loss) {
       winsAtOnce = true;
@@ -279,10 +288,11 @@ int32_t TSearch::OrderByFirstLook(const TSolvePosition& position, const TLineSet
 // the mover as the one after b in both sets, spare moves alike. If a loses, b loses;
 // if b wins, a wins: b need not be tried. In a run of two where each does as well as
 // the other, only the lower numbered one stays.
-TLineSet TSearch::Dominated(const TSolvePosition& position) const {
-  TLineSet dominated;
+template <int32_t WordCount>
+TLineSetOf<WordCount> TSearch<WordCount>::Dominated(const TPosition& position) const {
+  TLines dominated;
   if (!Tables.OwnStrikesFormRows()) return dominated;
-  const TLineSet& follows = Tables.FollowsInRow();
+  const TLines& follows = Tables.FollowsInRow();
   ForEachLine(position.Mover, [&](int32_t line) {
     if (dominated.Has(line)) return;
     const bool runBefore = follows.Has(line) && position.Mover.Has(line - 1);
@@ -298,11 +308,12 @@ TLineSet TSearch::Dominated(const TSolvePosition& position) const {
 // depth does so here too. Positions at one depth are often siblings that differ in a
 // line or two, so it usually does, and then neither the table nor the ordering of every
 // line is needed: a line after which the other loses proves the win like any other.
-bool TSearch::KillerWinsAtOnce(const TSolvePosition& position, const TLineSet& moverUntouchable, int32_t ply) {
+template <int32_t WordCount>
+bool TSearch<WordCount>::KillerWinsAtOnce(const TPosition& position, const TLines& moverUntouchable, int32_t ply) {
   for (int32_t k = 0; k < KillersKept; ++k) {
     const int32_t killer = Killers[ply % KillerDepths][k];
     if (killer < 0 || !position.Mover.Has(killer)) continue;
-    const TSolvePosition next = AfterLine(position, killer);
+    const TPosition next = AfterLine(position, killer);
     if (!LosesByBounds(next, DrawerUntouchableAfter(next, moverUntouchable, killer, Tables))) continue;
     NoteKiller(killer, ply);
     return true;
@@ -310,7 +321,8 @@ bool TSearch::KillerWinsAtOnce(const TSolvePosition& position, const TLineSet& m
   return false;
 }
 
-void TSearch::NoteKiller(int32_t line, int32_t ply) {
+template <int32_t WordCount>
+void TSearch<WordCount>::NoteKiller(int32_t line, int32_t ply) {
   int32_t* killers = Killers[ply % KillerDepths];
   if (killers[0] == line) return;
   for (int32_t k = KillersKept - 1; k > 0; --k) killers[k] = killers[k - 1];
@@ -318,11 +330,12 @@ void TSearch::NoteKiller(int32_t line, int32_t ply) {
 }
 
 // A spare move, when there is one, comes after every line.
-TProof TSearch::ProveByMoves(const TSolvePosition& position, const TUntouchable& untouchable, int32_t ply) {
+template <int32_t WordCount>
+TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouchable& untouchable, int32_t ply) {
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
   int64_t* history = History[ply & 1];
-  const TUntouchableAfterLines afterLines(position, untouchable, Tables);
+  const TUntouchableAfterLines<WordCount> afterLines(position, untouchable, Tables);
   // The proof of a win alternates between positions where one line must be found and
   // positions where every line must be refuted. The search proves the first lines of the
   // position to solve, which usually win, so its positions at even depth are mostly of the
@@ -331,7 +344,7 @@ TProof TSearch::ProveByMoves(const TSolvePosition& position, const TUntouchable&
   // cost a look at lines that are never searched, and the line to search is picked by a
   // first look at every line and full ratings of only the most promising.
   const bool everyLineRefutedLikely = ply % 2 == 0;
-  const TLineSet lines = position.Mover - Dominated(position);
+  const TLines lines = position.Mover - Dominated(position);
   int32_t rated = 0;
   int32_t count = 0;
   if (everyLineRefutedLikely) {
@@ -352,7 +365,7 @@ TProof TSearch::ProveByMoves(const TSolvePosition& position, const TUntouchable&
   for (int32_t i = 0; i < count; ++i) {
     const int64_t nodesBefore = Nodes;
     // The ordering found the bounds open after the first rated lines it gives.
-    const TSolvePosition next = AfterLine(position, order[i]);
+    const TPosition next = AfterLine(position, order[i]);
     const TProof reply = Node(next, ply + 1, i < rated, afterLines.After(next, order[i]));
     if (reply == TProof::Stopped) return reply;
     if (reply == TProof::Loss) {
@@ -362,11 +375,15 @@ TProof TSearch::ProveByMoves(const TSolvePosition& position, const TUntouchable&
   }
   if (position.Spare > 0) {
     // Passing changes no open line, so the untouchable lines only change sides.
-    const TProof reply = Node(TSolvePosition{position.Other, position.Mover, -(position.Spare - 1)}, ply + 1, false,
+    const TProof reply = Node(TPosition{position.Other, position.Mover, -(position.Spare - 1)}, ply + 1, false,
                               TUntouchable{untouchable.Other, untouchable.Mover});
     if (reply != TProof::Win) return reply == TProof::Loss ? TProof::Win : reply;
   }
   return TProof::Loss;
 }
+
+template class TSearch<2>;
+template class TSearch<3>;
+template class TSearch<4>;
 
 }  // namespace vexa

@@ -24,9 +24,15 @@ struct TStopRule {
   const std::atomic<bool>* Decided = nullptr;  // another thread has proven this rank
 };
 
+// WordCount: the words of the sets of lines (TStrikesOf).
+template <int32_t WordCount>
 class TSearch {
 public:
-  TSearch(const TLineTables& tables, const TSymmetries& symmetries, TTranspositionTable& table)
+  using TLines = TLineSetOf<WordCount>;
+  using TPosition = TSolvePositionOf<WordCount>;
+  using TUntouchable = TUntouchableOf<WordCount>;
+
+  TSearch(const TStrikesOf<WordCount>& tables, const TSymmetries& symmetries, TTranspositionTable<WordCount>& table)
       : Tables(tables), Symmetries(symmetries), Table(table) {
     for (auto& killers : Killers)
       for (int32_t& killer : killers) killer = -1;
@@ -40,12 +46,12 @@ public:
   // afterLines: the untouchable lines after each line of the position.
   // replyPly: with justSearch, the depth of the replies whose killer lines may refute a
   // line at once (see the definition), or -1.
-  int32_t OrderMoves(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool justSearch,
-                     bool& winsAtOnce, const TUntouchableAfterLines& afterLines, const int64_t* history = nullptr,
+  int32_t OrderMoves(const TPosition& position, const TLines& lines, int32_t* order, bool justSearch, bool& winsAtOnce,
+                     const TUntouchableAfterLines<WordCount>& afterLines, const int64_t* history = nullptr,
                      int32_t replyPly = -1);
 
   // Win or Loss for the mover of the position; Stopped when the stop rule fired.
-  TProof Prove(const TSolvePosition& position, const TStopRule& rule);
+  TProof Prove(const TPosition& position, const TStopRule& rule);
 
   // This thread's place among those proving the same positions (see ProveByMoves).
   int32_t Variation = 0;
@@ -56,9 +62,9 @@ public:
   std::atomic<int64_t> NodesShown{0};
 
 private:
-  const TLineTables& Tables;
+  const TStrikesOf<WordCount>& Tables;
   const TSymmetries& Symmetries;
-  TTranspositionTable& Table;
+  TTranspositionTable<WordCount>& Table;
   TStopRule Rule;
   bool Stopped = false;
   // By the mover's side (the ply's parity) and line: the work of the proofs in which the
@@ -71,20 +77,20 @@ private:
   int32_t Killers[KillerDepths][KillersKept];
 
   // boundsOpen: the bounds are known to leave the position open.
-  TProof Node(TSolvePosition position, int32_t ply, bool boundsOpen, TUntouchable untouchable);
-  TProof ProveByMoves(const TSolvePosition& position, const TUntouchable& untouchable, int32_t ply);
-  TLineSet Dominated(const TSolvePosition& position) const;
-  bool KillerWinsAtOnce(const TSolvePosition& position, const TLineSet& moverUntouchable, int32_t ply);
+  TProof Node(TPosition position, int32_t ply, bool boundsOpen, TUntouchable untouchable);
+  TProof ProveByMoves(const TPosition& position, const TUntouchable& untouchable, int32_t ply);
+  TLines Dominated(const TPosition& position) const;
+  bool KillerWinsAtOnce(const TPosition& position, const TLines& moverUntouchable, int32_t ply);
   void NoteKiller(int32_t line, int32_t ply);
-  TProof RateLine(const TSolvePosition& position, const TSolvePosition& next, int32_t line,
-                  const TUntouchable& untouchable, const int64_t* history, TKeyedLine& keyed) const;
-  int32_t OrderByFirstLook(const TSolvePosition& position, const TLineSet& lines, int32_t* order, bool& winsAtOnce,
-                           const TUntouchableAfterLines& afterLines, const int64_t* history, int32_t& rated);
-  TProof Bounds(const TSolvePosition& position, const TUntouchable& untouchable, int32_t* outlook) const;
-  bool LosesByBounds(const TSolvePosition& position, const TLineSet& otherUntouchable) const;
-  bool OtherOutmovesByContested(const TSolvePosition& position, const TLineSet& otherUntouchable, int32_t moverMost,
+  TProof RateLine(const TPosition& position, const TPosition& next, int32_t line, const TUntouchable& untouchable,
+                  const int64_t* history, TKeyedLine& keyed) const;
+  int32_t OrderByFirstLook(const TPosition& position, const TLines& lines, int32_t* order, bool& winsAtOnce,
+                           const TUntouchableAfterLines<WordCount>& afterLines, const int64_t* history, int32_t& rated);
+  TProof Bounds(const TPosition& position, const TUntouchable& untouchable, int32_t* outlook) const;
+  bool LosesByBounds(const TPosition& position, const TLines& otherUntouchable) const;
+  bool OtherOutmovesByContested(const TPosition& position, const TLines& otherUntouchable, int32_t moverMost,
                                 int32_t otherSure) const;
-  TSolvePosition AfterLine(const TSolvePosition& position, int32_t line) const;
+  TPosition AfterLine(const TPosition& position, int32_t line) const;
   bool ShouldStop();
 };
 

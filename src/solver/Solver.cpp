@@ -34,14 +34,15 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
+template <int32_t WordCount>
 struct TRootWork {
-  TRootWork(const TLineTables& tables, const TSymmetries& symmetries, TTranspositionTable& table)
+  TRootWork(const TStrikesOf<WordCount>& tables, const TSymmetries& symmetries, TTranspositionTable<WordCount>& table)
       : Tables(tables), Symmetries(symmetries), Table(table) {}
 
-  const TLineTables& Tables;
+  const TStrikesOf<WordCount>& Tables;
   const TSymmetries& Symmetries;
-  TTranspositionTable& Table;
-  TSolvePosition Root;
+  TTranspositionTable<WordCount>& Table;
+  TSolvePositionOf<WordCount> Root;
   bool AllLines = false;
   std::vector<int32_t> Lines;  // the first lines, in the search's order (rank)
   // By rank, for the player to move; Stopped: undecided.
@@ -61,14 +62,15 @@ void NoteWinningRank(std::atomic<int32_t>& first, int32_t rank) {
   }
 }
 
-void ProveFirstLines(TRootWork& work, TSearch& search) {
+template <int32_t WordCount>
+void ProveFirstLines(TRootWork<WordCount>& work, TSearch<WordCount>& search) {
   const int32_t count = int32_t(work.Lines.size());
   for (int32_t rank = 0; rank < count && !work.Stop.load(); ++rank) {
     if (!work.AllLines && work.FirstWinningRank.load() < rank) break;
     if (work.RankDecided[size_t(rank)].load()) continue;
     const int32_t line = work.Lines[size_t(rank)];
-    const TSolvePosition next{work.Root.Other - work.Tables.OtherStruck(line),
-                              work.Root.Mover - work.Tables.OwnStruck(line), 0};
+    const TSolvePositionOf<WordCount> next{work.Root.Other - work.Tables.OtherStruck(line),
+                                           work.Root.Mover - work.Tables.OwnStruck(line), 0};
     const TStopRule rule{&work.Stop, work.AllLines ? nullptr : &work.FirstWinningRank, rank,
                          &work.RankDecided[size_t(rank)]};
     const TProof reply = search.Prove(next, rule);
@@ -88,8 +90,9 @@ void ProveFirstLines(TRootWork& work, TSearch& search) {
 double SecondsSince(TClock::time_point start) { return std::chrono::duration<double>(TClock::now() - start).count(); }
 
 // Waits for the threads, stopping them at the time limit and reporting progress.
-void Watch(TRootWork& work, const std::vector<std::unique_ptr<TSearch>>& searches, const TSolveOptions& options,
-           TClock::time_point start) {
+template <int32_t WordCount>
+void Watch(TRootWork<WordCount>& work, const std::vector<std::unique_ptr<TSearch<WordCount>>>& searches,
+           const TSolveOptions& options, TClock::time_point start) {
   std::unique_lock<std::mutex> lock(work.DoneLock);
   const int32_t threads = int32_t(searches.size());
   // A short time limit is kept to within a few milliseconds, a long one to a quarter second.
@@ -111,16 +114,18 @@ void Watch(TRootWork& work, const std::vector<std::unique_ptr<TSearch>>& searche
   }
 }
 
-void RunThreads(TRootWork& work, std::vector<std::unique_ptr<TSearch>>& searches, const TSolveOptions& options,
-                TClock::time_point start) {
+template <int32_t WordCount>
+void RunThreads(TRootWork<WordCount>& work, std::vector<std::unique_ptr<TSearch<WordCount>>>& searches,
+                const TSolveOptions& options, TClock::time_point start) {
   std::vector<std::thread> threads;
-  for (auto& search : searches) threads.emplace_back(ProveFirstLines, std::ref(work), std::ref(*search));
+  for (auto& search : searches) threads.emplace_back(ProveFirstLines<WordCount>, std::ref(work), std::ref(*search));
   Watch(work, searches, options, start);
   for (std::thread& thread : threads) thread.join();
 }
 
 // The answer from the outcomes of the first lines, in the search's order.
-void Conclude(const TRootWork& work, const TLineTables& tables, int32_t moverId, TSolveReport& report) {
+template <int32_t WordCount>
+void Conclude(const TRootWork<WordCount>& work, const TLineTables& tables, int32_t moverId, TSolveReport& report) {
   report.FirstLines = int32_t(work.Lines.size());
   bool allDecided = true;
   int32_t firstWin = -1;
@@ -166,23 +171,25 @@ size_t TableBytesFor(int32_t lines, size_t limit) {
   return limit;
 }
 
-}  // namespace
-
-TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TPlayer& other,
-                           const TSolveOptions& options) {
-  const TClock::time_point start = TClock::now();
-  const TLineTables tables(raster, mover.RemainingField, other.RemainingField);
-  const TSymmetries symmetries(tables);
-  TTranspositionTable table(TableBytesFor(tables.Count(), options.TableBytes));
-  TRootWork work(tables, symmetries, table);
-  work.Root = TSolvePosition{tables.OpenIn(mover.RemainingField), tables.OpenIn(other.RemainingField), 0};
+// The solve with sets of lines of WordCount words.
+template <int32_t WordCount>
+TSolveReport SolveWith(const TLineTables& lineTables, const TPlayer& mover, const TPlayer& other,
+                       const TSolveOptions& options, TClock::time_point start) {
+  const TStrikesOf<WordCount> tables(lineTables);
+  const TSymmetries symmetries(lineTables);
+  TTranspositionTable<WordCount> table(TableBytesFor(tables.Count(), options.TableBytes));
+  TRootWork<WordCount> work(tables, symmetries, table);
+  using TLines = TLineSetOf<WordCount>;
+  work.Root = TSolvePositionOf<WordCount>{TLines::Narrowed(lineTables.OpenIn(mover.RemainingField)),
+                                          TLines::Narrowed(lineTables.OpenIn(other.RemainingField)), 0};
   work.AllLines = options.AllWinningLines;
-  std::vector<std::unique_ptr<TSearch>> searches;
+  std::vector<std::unique_ptr<TSearch<WordCount>>> searches;
   const int32_t threads = std::max(1, std::min(options.Threads, std::max<int32_t>(1, work.Root.Mover.Count())));
-  for (int32_t i = 0; i < threads; ++i) searches.push_back(std::make_unique<TSearch>(tables, symmetries, table));
+  for (int32_t i = 0; i < threads; ++i)
+    searches.push_back(std::make_unique<TSearch<WordCount>>(tables, symmetries, table));
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
-  const TUntouchableAfterLines afterLines(work.Root, UntouchableIn(work.Root, tables), tables);
+  const TUntouchableAfterLines<WordCount> afterLines(work.Root, UntouchableIn(work.Root, tables), tables);
   work.Lines.assign(order,
                     order + searches[0]->OrderMoves(work.Root, work.Root.Mover, order, false, winsAtOnce, afterLines));
   work.Outcomes.reset(new std::atomic<TProof>[work.Lines.size()]);
@@ -204,9 +211,22 @@ TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TP
     report.Nodes += search->Nodes;
     report.TableHits += search->TableHits;
   }
-  Conclude(work, tables, mover.Id, report);
+  Conclude(work, lineTables, mover.Id, report);
   report.Seconds = SecondsSince(start);
   return report;
+}
+
+}  // namespace
+
+TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TPlayer& other,
+                           const TSolveOptions& options) {
+  const TClock::time_point start = TClock::now();
+  const TLineTables tables(raster, mover.RemainingField, other.RemainingField);
+  switch (WordsFor(tables.Count())) {
+    case 2: return SolveWith<2>(tables, mover, other, options, start);
+    case 3: return SolveWith<3>(tables, mover, other, options, start);
+    default: return SolveWith<4>(tables, mover, other, options, start);
+  }
 }
 
 }  // namespace vexa

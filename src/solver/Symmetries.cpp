@@ -132,14 +132,16 @@ void TSymmetries::MakeKeys() {
     }
 }
 
-TLineSet TSymmetries::MapSet(int32_t s, const TLineSet& set) const {
-  TLineSet mapped;
+template <int32_t WordCount>
+TLineSetOf<WordCount> TSymmetries::MapSet(int32_t s, const TLineSetOf<WordCount>& set) const {
+  TLineSetOf<WordCount> mapped;
   const std::vector<int32_t>& map = Maps[size_t(s)];
   ForEachLine(set, [&](int32_t line) { mapped.Add(map[size_t(line)]); });
   return mapped;
 }
 
-TSolvePosition TSymmetries::Canonical(const TSolvePosition& position, uint64_t& hash) const {
+template <int32_t WordCount>
+TSolvePositionOf<WordCount> TSymmetries::Canonical(const TSolvePositionOf<WordCount>& position, uint64_t& hash) const {
   const size_t count = Maps.size();
   uint64_t hashes[8] = {};
   ForEachLine(position.Mover, [&](int32_t line) {
@@ -155,7 +157,12 @@ TSolvePosition TSymmetries::Canonical(const TSolvePosition& position, uint64_t& 
     if (hashes[s] < hashes[best]) best = s;
   hash = hashes[best] ^ (uint64_t(uint32_t(position.Spare)) * 0x9e3779b97f4a7c15ull);
   if (best == 0) return position;
-  return TSolvePosition{MapSet(int32_t(best), position.Mover), MapSet(int32_t(best), position.Other), position.Spare};
+  return TSolvePositionOf<WordCount>{MapSet(int32_t(best), position.Mover), MapSet(int32_t(best), position.Other),
+                                     position.Spare};
 }
+
+template TSolvePositionOf<2> TSymmetries::Canonical(const TSolvePositionOf<2>&, uint64_t&) const;
+template TSolvePositionOf<3> TSymmetries::Canonical(const TSolvePositionOf<3>&, uint64_t&) const;
+template TSolvePositionOf<4> TSymmetries::Canonical(const TSolvePositionOf<4>&, uint64_t&) const;
 
 }  // namespace vexa

@@ -12,11 +12,14 @@ namespace vexa {
 
 // A position as the search sees it: the open lines of the player to move and of the
 // other player, and spare = the mover's spare moves less the other's (see Regions).
-struct TSolvePosition {
-  TLineSet Mover;
-  TLineSet Other;
+template <int32_t WordCount>
+struct TSolvePositionOf {
+  TLineSetOf<WordCount> Mover;
+  TLineSetOf<WordCount> Other;
   int32_t Spare = 0;
 };
+
+using TSolvePosition = TSolvePositionOf<LineSetWords>;
 
 class TSymmetries {
 public:
@@ -29,7 +32,8 @@ public:
 
   // The one image of the position that every image of it shares (up to hash
   // collisions, which only cost sharing), and its hash.
-  TSolvePosition Canonical(const TSolvePosition& position, uint64_t& hash) const;
+  template <int32_t WordCount>
+  TSolvePositionOf<WordCount> Canonical(const TSolvePositionOf<WordCount>& position, uint64_t& hash) const;
 
 private:
   std::vector<std::vector<int32_t>> Maps;  // Maps[s][line]: the line's image
@@ -39,7 +43,8 @@ private:
 
   void FindMaps(const TLineTables& tables);
   void MakeKeys();
-  TLineSet MapSet(int32_t s, const TLineSet& set) const;
+  template <int32_t WordCount>
+  TLineSetOf<WordCount> MapSet(int32_t s, const TLineSetOf<WordCount>& set) const;
 };
 
 }  // namespace vexa

@@ -6,13 +6,15 @@ namespace vexa {
 
 namespace {
 
-bool SamePosition(const TSolvePosition& a, const TSolvePosition& b) {
+template <int32_t WordCount>
+bool SamePosition(const TSolvePositionOf<WordCount>& a, const TSolvePositionOf<WordCount>& b) {
   return a.Spare == b.Spare && a.Mover == b.Mover && a.Other == b.Other;
 }
 
 }  // namespace
 
-TTranspositionTable::TTranspositionTable(size_t bytes) : Locks(new std::mutex[LockCount]) {
+template <int32_t WordCount>
+TTranspositionTable<WordCount>::TTranspositionTable(size_t bytes) : Locks(new std::mutex[LockCount]) {
   size_t buckets = 1;
   while (2 * buckets * BucketSize * sizeof(TEntry) <= bytes) buckets *= 2;
   Entries.reset(static_cast<TEntry*>(std::calloc(buckets * BucketSize, sizeof(TEntry))));
@@ -20,7 +22,8 @@ TTranspositionTable::TTranspositionTable(size_t bytes) : Locks(new std::mutex[Lo
   BucketMask = buckets - 1;
 }
 
-bool TTranspositionTable::Find(const TSolvePosition& position, uint64_t hash, bool& moverWins) const {
+template <int32_t WordCount>
+bool TTranspositionTable<WordCount>::Find(const TPosition& position, uint64_t hash, bool& moverWins) const {
   const size_t bucket = BucketOf(hash);
   std::lock_guard<std::mutex> lock(LockOf(bucket));
   for (size_t i = 0; i < BucketSize; ++i) {
@@ -33,7 +36,8 @@ bool TTranspositionTable::Find(const TSolvePosition& position, uint64_t hash, bo
   return false;
 }
 
-void TTranspositionTable::Store(const TSolvePosition& position, uint64_t hash, bool moverWins, int64_t work) {
+template <int32_t WordCount>
+void TTranspositionTable<WordCount>::Store(const TPosition& position, uint64_t hash, bool moverWins, int64_t work) {
   const size_t bucket = BucketOf(hash);
   const uint32_t workKept = uint32_t(std::min<int64_t>(work, UINT32_MAX));
   std::lock_guard<std::mutex> lock(LockOf(bucket));
@@ -46,5 +50,9 @@ void TTranspositionTable::Store(const TSolvePosition& position, uint64_t hash, b
   target->Work = workKept;
   target->State = moverWins ? 1 : 2;
 }
+
+template class TTranspositionTable<2>;
+template class TTranspositionTable<3>;
+template class TTranspositionTable<4>;
 
 }  // namespace vexa

@@ -14,19 +14,22 @@
 
 namespace vexa {
 
+template <int32_t WordCount>
 class TTranspositionTable {
 public:
+  using TPosition = TSolvePositionOf<WordCount>;
+
   // Uses about this many bytes (at least one bucket).
   explicit TTranspositionTable(size_t bytes);
 
   // The stored result of the position (true: the mover wins); false when none is stored.
-  bool Find(const TSolvePosition& position, uint64_t hash, bool& moverWins) const;
+  bool Find(const TPosition& position, uint64_t hash, bool& moverWins) const;
   // Stores a result; work (nodes its proof took) decides which entry a full bucket drops.
-  void Store(const TSolvePosition& position, uint64_t hash, bool moverWins, int64_t work);
+  void Store(const TPosition& position, uint64_t hash, bool moverWins, int64_t work);
 
 private:
   struct TEntry {
-    TSolvePosition Position;
+    TPosition Position;
     uint32_t Work = 0;
     uint8_t State = 0;  // 0 empty, 1 the mover wins, 2 the mover loses
   };

@@ -7,8 +7,10 @@ namespace vexa {
 namespace {
 
 // The lines that no line of threats strikes, by everything the threats strike.
-TLineSet UntouchableAmong(const TLineSet& lines, const TLineSet& threats, const TLineTables& tables) {
-  TLineSet reach;
+template <int32_t WordCount>
+TLineSetOf<WordCount> UntouchableAmong(const TLineSetOf<WordCount>& lines, const TLineSetOf<WordCount>& threats,
+                                       const TStrikesOf<WordCount>& tables) {
+  TLineSetOf<WordCount> reach;
   ForEachLine(threats, [&](int32_t line) { reach |= tables.OtherStruck(line); });
   return lines - reach;
 }
@@ -17,9 +19,11 @@ TLineSet UntouchableAmong(const TLineSet& lines, const TLineSet& threats, const 
 // UntouchableAmong when the candidates are few and the threats many. Without a branch
 // per candidate, as whether one is struck is no better than a coin toss to the
 // processor's branch prediction.
-TLineSet UnstruckAmong(const TLineSet& candidates, const TLineSet& threats, const TLineTables& tables) {
-  TLineSet unstruck;
-  for (int32_t w = 0; w < LineSetWords; ++w) {
+template <int32_t WordCount>
+TLineSetOf<WordCount> UnstruckAmong(const TLineSetOf<WordCount>& candidates, const TLineSetOf<WordCount>& threats,
+                                    const TStrikesOf<WordCount>& tables) {
+  TLineSetOf<WordCount> unstruck;
+  for (int32_t w = 0; w < WordCount; ++w) {
     uint64_t bits = candidates.Words[w];
     uint64_t kept = 0;
     while (bits) {
@@ -34,9 +38,11 @@ TLineSet UnstruckAmong(const TLineSet& candidates, const TLineSet& threats, cons
 
 }  // namespace
 
-TUntouchable UntouchableIn(const TSolvePosition& position, const TLineTables& tables) {
-  return TUntouchable{UntouchableAmong(position.Mover, position.Other, tables),
-                      UntouchableAmong(position.Other, position.Mover, tables)};
+template <int32_t WordCount>
+TUntouchableOf<WordCount> UntouchableIn(const TSolvePositionOf<WordCount>& position,
+                                        const TStrikesOf<WordCount>& tables) {
+  return TUntouchableOf<WordCount>{UntouchableAmong(position.Mover, position.Other, tables),
+                                   UntouchableAmong(position.Other, position.Mover, tables)};
 }
 
 // The drawer's untouchable lines after the line, from his before it. Lines only leave
@@ -45,14 +51,17 @@ TUntouchable UntouchableIn(const TSolvePosition& position, const TLineTables& ta
 // of the lines the move struck for the other, so it lies in ReachOfOtherStruck. Strikes go
 // both ways (LineTables), which makes "strikes x" and "x strikes" the same. Only those few
 // candidates are looked at, instead of every threat of the position.
-TLineSet DrawerUntouchableAfter(const TSolvePosition& next, const TLineSet& drawerUntouchableBefore, int32_t line,
-                                const TLineTables& tables) {
-  const TLineSet candidates = (next.Other & tables.ReachOfOtherStruck(line)) - drawerUntouchableBefore;
+template <int32_t WordCount>
+TLineSetOf<WordCount> DrawerUntouchableAfter(const TSolvePositionOf<WordCount>& next,
+                                             const TLineSetOf<WordCount>& drawerUntouchableBefore, int32_t line,
+                                             const TStrikesOf<WordCount>& tables) {
+  const TLineSetOf<WordCount> candidates = (next.Other & tables.ReachOfOtherStruck(line)) - drawerUntouchableBefore;
   return (drawerUntouchableBefore & next.Other) | UnstruckAmong(candidates, next.Mover, tables);
 }
 
-void TUntouchableAfterLines::TByLowestThreat::Fill(const TLineSet& touchable, const TLineSet& threats,
-                                                   const TLineTables& tables) {
+template <int32_t WordCount>
+void TUntouchableAfterLines<WordCount>::TByLowestThreat::Fill(const TLines& touchable, const TLines& threats,
+                                                              const TStrikesOf<WordCount>& tables) {
   ForEachLine(touchable, [&](int32_t line) {
     const int32_t lowest = (tables.OtherStruck(line) & threats).First();
     if (!Used.Has(lowest)) {
@@ -63,16 +72,19 @@ void TUntouchableAfterLines::TByLowestThreat::Fill(const TLineSet& touchable, co
   });
 }
 
-TLineSet TUntouchableAfterLines::TByLowestThreat::Of(const TLineSet& threats) const {
-  TLineSet lines;
+template <int32_t WordCount>
+TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::TByLowestThreat::Of(const TLines& threats) const {
+  TLines lines;
   ForEachLine(threats & Used, [&](int32_t threat) {
-    for (int32_t w = 0; w < LineSetWords; ++w) lines.Words[w] |= Lines[threat][w];
+    for (int32_t w = 0; w < WordCount; ++w) lines.Words[w] |= Lines[threat][w];
   });
   return lines;
 }
 
-TUntouchableAfterLines::TUntouchableAfterLines(const TSolvePosition& position, const TUntouchable& before,
-                                               const TLineTables& tables)
+template <int32_t WordCount>
+TUntouchableAfterLines<WordCount>::TUntouchableAfterLines(const TPosition& position,
+                                                          const TUntouchableOf<WordCount>& before,
+                                                          const TStrikesOf<WordCount>& tables)
     : Tables(tables), Before(before) {
   // Lines[] is left unset on purpose: only rows in Used, which starts empty, are ever read.
   MoverLines.Fill(position.Mover - before.Mover, position.Other, tables);
@@ -84,14 +96,29 @@ TUntouchableAfterLines::TUntouchableAfterLines(const TSolvePosition& position, c
 // when the move takes away every threat it had, its lowest among them. For the drawer's
 // lines the threats taken are the other's lines the line strikes; for the other's lines,
 // the drawer's own lines the line strikes.
-TLineSet TUntouchableAfterLines::MoverAfter(const TSolvePosition& next, int32_t line) const {
-  const TLineSet candidates = OtherLines.Of(Tables.OwnStruck(line)) & next.Mover;
+template <int32_t WordCount>
+TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::MoverAfter(const TPosition& next, int32_t line) const {
+  const TLines candidates = OtherLines.Of(Tables.OwnStruck(line)) & next.Mover;
   return (Before.Other & next.Mover) | UnstruckAmong(candidates, next.Other, Tables);
 }
 
-TLineSet TUntouchableAfterLines::OtherAfter(const TSolvePosition& next, int32_t line) const {
-  const TLineSet candidates = MoverLines.Of(Tables.OtherStruck(line)) & next.Other;
+template <int32_t WordCount>
+TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::OtherAfter(const TPosition& next, int32_t line) const {
+  const TLines candidates = MoverLines.Of(Tables.OtherStruck(line)) & next.Other;
   return (Before.Mover & next.Other) | UnstruckAmong(candidates, next.Mover, Tables);
 }
+
+template TUntouchableOf<2> UntouchableIn(const TSolvePositionOf<2>&, const TStrikesOf<2>&);
+template TUntouchableOf<3> UntouchableIn(const TSolvePositionOf<3>&, const TStrikesOf<3>&);
+template TUntouchableOf<4> UntouchableIn(const TSolvePositionOf<4>&, const TStrikesOf<4>&);
+template TLineSetOf<2> DrawerUntouchableAfter(const TSolvePositionOf<2>&, const TLineSetOf<2>&, int32_t,
+                                              const TStrikesOf<2>&);
+template TLineSetOf<3> DrawerUntouchableAfter(const TSolvePositionOf<3>&, const TLineSetOf<3>&, int32_t,
+                                              const TStrikesOf<3>&);
+template TLineSetOf<4> DrawerUntouchableAfter(const TSolvePositionOf<4>&, const TLineSetOf<4>&, int32_t,
+                                              const TStrikesOf<4>&);
+template class TUntouchableAfterLines<2>;
+template class TUntouchableAfterLines<3>;
+template class TUntouchableAfterLines<4>;
 
 }  // namespace vexa

@@ -140,9 +140,10 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
   for (const TRaster& raster : BoardsForRandomGames())
     for (int round = 0; round < 5; ++round) {
       const TReferenceGame game(raster);
-      const TLineTables tables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
-      TSolvePosition position{tables.OpenIn(game.Players[0].RemainingField),
-                              tables.OpenIn(game.Players[1].RemainingField), 0};
+      const TLineTables lineTables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
+      const TStrikesOf<LineSetWords> tables(lineTables);
+      TSolvePosition position{lineTables.OpenIn(game.Players[0].RemainingField),
+                              lineTables.OpenIn(game.Players[1].RemainingField), 0};
       TUntouchable carried = UntouchableIn(position, tables);
       while (!position.Mover.Empty()) {
         std::vector<int32_t> lines;
@@ -179,12 +180,13 @@ TEST(SolverContested, ClaimsOnlyWhatExhaustionConfirms) {
   for (const TRaster& raster : boards)
     for (int round = 0; round < 10; ++round) {
       TReferenceGame game(raster);
-      const TLineTables tables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
+      const TLineTables lineTables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
+      const TStrikesOf<LineSetWords> tables(lineTables);
       for (;;) {
         const std::vector<TMove> mine = game.OpenLines(game.ToMove);
         if (mine.empty()) break;
-        const TSolvePosition position{tables.OpenIn(game.Players[game.ToMove].RemainingField),
-                                      tables.OpenIn(game.Players[game.ToMove ^ 1].RemainingField), 0};
+        const TSolvePosition position{lineTables.OpenIn(game.Players[game.ToMove].RemainingField),
+                                      lineTables.OpenIn(game.Players[game.ToMove ^ 1].RemainingField), 0};
         if (position.Mover.Count() + position.Other.Count() <= 26) {
           const TUntouchable untouchable = UntouchableIn(position, tables);
           const int32_t moverMost = MostMoves(position.Mover, tables);
@@ -307,41 +309,64 @@ TEST(SolverRegions, MostMovesOfOnePlayerAlone) {
     if (tables.Line(line).Direction == dirHorizontal && tables.Line(line).Y == 0) horizontal.Add(line);
   });
   ASSERT_EQ(horizontal.Count(), 4);
-  EXPECT_EQ(MostMoves(horizontal, tables), 2);
+  const TStrikesOf<LineSetWords> strikes(tables);
+  EXPECT_EQ(MostMoves(horizontal, strikes), 2);
   TLineSet gap = horizontal;
   gap.Remove(tables.NumberOf(H(2, 0)));  // runs of 1 and 2
-  EXPECT_EQ(MostMoves(gap, tables), 2);
-  EXPECT_EQ(MostMoves(TLineSet(), tables), 0);
+  EXPECT_EQ(MostMoves(gap, strikes), 2);
+  EXPECT_EQ(MostMoves(TLineSet(), strikes), 0);
 }
 
 // The largest set of lines none of which strikes another, by plain search: leave the
 // first line out, or take it and drop what it strikes.
-int32_t MostMovesBySearch(const TLineSet& lines, const TLineTables& tables) {
+template <int32_t WordCount>
+int32_t MostMovesBySearch(const TLineSetOf<WordCount>& lines, const TStrikesOf<WordCount>& tables) {
   if (lines.Empty()) return 0;
   const int32_t line = lines.First();
-  TLineSet without = lines;
+  TLineSetOf<WordCount> without = lines;
   without.Remove(line);
   return std::max(MostMovesBySearch(without, tables), 1 + MostMovesBySearch(lines - tables.OwnStruck(line), tables));
 }
 
 // Random sets of lines of every direction, so that runs end at row ends, at gaps and at
-// the next row's first line: each from a window of 20 line numbers, small enough for
-// the plain search.
+// the next row's first line: each from a window of 20 line numbers, small enough for the
+// plain search. With every number of words the lines fit.
+template <int32_t WordCount>
+void ExpectMostMovesOfRandomSets(const TLineTables& lineTables, std::mt19937& random) {
+  if (lineTables.Count() > 64 * WordCount) return;
+  const TStrikesOf<WordCount> tables(lineTables);
+  // Runs across a word boundary, of every length and parity near it, where the count
+  // carries over from one word to the next.
+  for (int32_t boundary = 64; boundary < tables.Count(); boundary += 64)
+    for (int32_t first = boundary - 8; first < boundary; ++first)
+      for (int32_t last = boundary; last < std::min(boundary + 4, tables.Count()); ++last) {
+        TLineSetOf<WordCount> run;
+        for (int32_t line = first; line <= last; ++line) run.Add(line);
+        EXPECT_EQ(MostMoves(run, tables), MostMovesBySearch(run, tables))
+            << "lines " << first << " to " << last << ", " << WordCount << " words";
+      }
+  const int32_t window = std::min(tables.Count(), 20);
+  for (int round = 0; round < 40; ++round) {
+    TLineSetOf<WordCount> lines;
+    const int32_t from = int32_t(random() % uint32_t(tables.Count() - window + 1));
+    for (int32_t line = from; line < from + window; ++line)
+      if (random() % 4 != 0) lines.Add(line);
+    EXPECT_EQ(MostMoves(lines, tables), MostMovesBySearch(lines, tables))
+        << "round " << round << ", " << WordCount << " words";
+  }
+}
+
 TEST(SolverRegions, MostMovesOfRandomSets) {
-  const TRaster boards[] = {TRaster(7, 7), RasterFromRows(Holes), RasterFromRows(OuterRing)};
+  const TRaster boards[] = {TRaster(7, 7),  TRaster(8, 8),         TRaster(9, 9),
+                            TRaster(10, 9), RasterFromRows(Holes), RasterFromRows(OuterRing)};
   std::mt19937 random(3);
   for (const TRaster& raster : boards) {
     const TReferenceGame game(raster);
     const TLineTables tables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
     ASSERT_TRUE(tables.OwnStrikesFormRows());
-    for (int round = 0; round < 40; ++round) {
-      TLineSet lines;
-      const int32_t window = std::min(tables.Count(), 20);
-      const int32_t from = int32_t(random() % uint32_t(tables.Count() - window + 1));
-      for (int32_t line = from; line < from + window; ++line)
-        if (random() % 4 != 0) lines.Add(line);
-      EXPECT_EQ(MostMoves(lines, tables), MostMovesBySearch(lines, tables)) << "round " << round;
-    }
+    ExpectMostMovesOfRandomSets<2>(tables, random);
+    ExpectMostMovesOfRandomSets<3>(tables, random);
+    ExpectMostMovesOfRandomSets<4>(tables, random);
   }
 }
 
