@@ -138,7 +138,10 @@ TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool boundsOpen
   if (Stopped) return TProof::Stopped;
   const TProof settled = boundsOpen ? TProof::Stopped : Bounds(position, untouchable, nullptr);
   if (settled != TProof::Stopped) return settled;
-  if (KillerWinsAtOnce(position, untouchable.Mover, ply)) return TProof::Win;
+  auto drawerUntouchable = [&](int32_t killer, const TPosition& next) {
+    return DrawerUntouchableAfter(next, untouchable.Mover, killer, Tables);
+  };
+  if (KillerWinsAtOnce(position, ply, drawerUntouchable)) return TProof::Win;
   // Every line of a one-player region is untouchable: with none, there is none to take out.
   // The regions taken out strike nothing the other keeps, so what stays untouchable is
   // what stays open of the untouchable lines.
@@ -189,7 +192,10 @@ int32_t TSearch<WordCount>::OrderMoves(const TPosition& position, const TLines& 
     if (winsAtOnce && justSearch) return;
     const TPosition next = AfterLine(position, line);
     const TLines moverUntouchable = afterLines.MoverAfter(next, line);
-    if (replyPly >= 0 && KillerWinsAtOnce(next, moverUntouchable, replyPly)) return;
+    auto replierUntouchable = [&](int32_t reply, const TPosition& afterReply) {
+      return afterLines.OtherAfterReply(afterReply, line, reply, moverUntouchable);
+    };
+    if (replyPly >= 0 && KillerWinsAtOnce(next, replyPly, replierUntouchable)) return;
     const TProof settled = RateLine(
         position, next, line, TUntouchable{moverUntouchable, afterLines.OtherAfter(next, line)}, history, keyed[count]);
     if (settled == TProof::Win && justSearch) return;
@@ -308,13 +314,16 @@ TLineSetOf<WordCount> TSearch<WordCount>::Dominated(const TPosition& position) c
 // depth does so here too. Positions at one depth are often siblings that differ in a
 // line or two, so it usually does, and then neither the table nor the ordering of every
 // line is needed: a line after which the other loses proves the win like any other.
+// drawerUntouchable(killer, next) gives the mover's untouchable lines in next, the
+// position after he draws the killer line.
 template <int32_t WordCount>
-bool TSearch<WordCount>::KillerWinsAtOnce(const TPosition& position, const TLines& moverUntouchable, int32_t ply) {
+template <typename DrawerUntouchable>
+bool TSearch<WordCount>::KillerWinsAtOnce(const TPosition& position, int32_t ply, DrawerUntouchable drawerUntouchable) {
   for (int32_t k = 0; k < KillersKept; ++k) {
     const int32_t killer = Killers[ply % KillerDepths][k];
     if (killer < 0 || !position.Mover.Has(killer)) continue;
     const TPosition next = AfterLine(position, killer);
-    if (!LosesByBounds(next, DrawerUntouchableAfter(next, moverUntouchable, killer, Tables))) continue;
+    if (!LosesByBounds(next, drawerUntouchable(killer, next))) continue;
     NoteKiller(killer, ply);
     return true;
   }

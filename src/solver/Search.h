@@ -80,7 +80,8 @@ private:
   TProof Node(TPosition position, int32_t ply, bool boundsOpen, TUntouchable untouchable);
   TProof ProveByMoves(const TPosition& position, const TUntouchable& untouchable, int32_t ply);
   TLines Dominated(const TPosition& position) const;
-  bool KillerWinsAtOnce(const TPosition& position, const TLines& moverUntouchable, int32_t ply);
+  template <typename DrawerUntouchable>
+  bool KillerWinsAtOnce(const TPosition& position, int32_t ply, DrawerUntouchable drawerUntouchable);
   void NoteKiller(int32_t line, int32_t ply);
   TProof RateLine(const TPosition& position, const TPosition& next, int32_t line, const TUntouchable& untouchable,
                   const int64_t* history, TKeyedLine& keyed) const;

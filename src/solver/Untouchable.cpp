@@ -108,6 +108,19 @@ TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::OtherAfter(const TPosit
   return (Before.Mover & next.Other) | UnstruckAmong(candidates, next.Mover, Tables);
 }
 
+// A line of the other that is touchable after the line but not after the reply lost
+// every threat it had to one of the two moves, its lowest threat in this position among
+// them: the line struck it as the mover's own, or the reply struck it as the other's.
+template <int32_t WordCount>
+TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::OtherAfterReply(const TPosition& afterReply, int32_t line,
+                                                                         int32_t reply,
+                                                                         const TLines& otherAfterLine) const {
+  const TLines struckThreats = Tables.OwnStruck(line) | Tables.OtherStruck(reply);
+  const TLines stillOpen = otherAfterLine & afterReply.Other;
+  const TLines candidates = (OtherLines.Of(struckThreats) & afterReply.Other) - stillOpen;
+  return stillOpen | UnstruckAmong(candidates, afterReply.Mover, Tables);
+}
+
 template TUntouchableOf<2> UntouchableIn(const TSolvePositionOf<2>&, const TStrikesOf<2>&);
 template TUntouchableOf<3> UntouchableIn(const TSolvePositionOf<3>&, const TStrikesOf<3>&);
 template TUntouchableOf<4> UntouchableIn(const TSolvePositionOf<4>&, const TStrikesOf<4>&);

@@ -45,6 +45,9 @@ public:
   // next's mover and of next's other (the drawer), each by itself.
   TLines MoverAfter(const TPosition& next, int32_t line) const;
   TLines OtherAfter(const TPosition& next, int32_t line) const;
+  // The untouchable lines of the other in afterReply, the position after the mover drew
+  // the line and the other the reply, from those of the other after the line alone.
+  TLines OtherAfterReply(const TPosition& afterReply, int32_t line, int32_t reply, const TLines& otherAfterLine) const;
   TUntouchableOf<WordCount> After(const TPosition& next, int32_t line) const {
     return TUntouchableOf<WordCount>{MoverAfter(next, line), OtherAfter(next, line)};
   }

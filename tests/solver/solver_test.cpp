@@ -157,6 +157,14 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
           const TUntouchable sorted = afterLines.After(next, any);
           const TUntouchable fresh = UntouchableIn(next, tables);
           ASSERT_TRUE(sorted.Mover == fresh.Mover && sorted.Other == fresh.Other) << "after line " << any;
+          // And after every reply to it.
+          ForEachLine(next.Mover, [&](int32_t reply) {
+            const TSolvePosition afterReply{next.Other - tables.OtherStruck(reply),
+                                            next.Mover - tables.OwnStruck(reply), 0};
+            ASSERT_TRUE(afterLines.OtherAfterReply(afterReply, any, reply, sorted.Mover) ==
+                        UntouchableIn(afterReply, tables).Other)
+                << "after line " << any << " and reply " << reply;
+          });
         }
         const int32_t line = lines[random() % lines.size()];
         position =
