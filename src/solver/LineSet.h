@@ -84,6 +84,26 @@ struct TLineSetOf {
     for (int32_t w = 0; w < WordCount; ++w) Words[w] &= ~other.Words[w];
     return *this;
   }
+  // Every line numbered one higher (the last word's top line drops out) or one lower.
+  TLineSetOf ShiftedUp() const {
+    TLineSetOf shifted;
+    uint64_t carry = 0;
+    for (int32_t w = 0; w < WordCount; ++w) {
+      shifted.Words[w] = (Words[w] << 1) | carry;
+      carry = Words[w] >> 63;
+    }
+    return shifted;
+  }
+  TLineSetOf ShiftedDown() const {
+    TLineSetOf shifted;
+    uint64_t carry = 0;
+    for (int32_t w = WordCount - 1; w >= 0; --w) {
+      shifted.Words[w] = (Words[w] >> 1) | (carry << 63);
+      carry = Words[w] & 1u;
+    }
+    return shifted;
+  }
+
   friend TLineSetOf operator|(TLineSetOf a, const TLineSetOf& b) { return a |= b; }
   friend TLineSetOf operator&(TLineSetOf a, const TLineSetOf& b) { return a &= b; }
   friend TLineSetOf operator-(TLineSetOf a, const TLineSetOf& b) { return a -= b; }

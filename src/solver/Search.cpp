@@ -298,13 +298,15 @@ template <int32_t WordCount>
 TLineSetOf<WordCount> TSearch<WordCount>::Dominated(const TPosition& position) const {
   TLines dominated;
   if (!Tables.OwnStrikesFormRows()) return dominated;
+  // The lines that end a run of two or more: with a neighbour in the run on one side only.
   const TLines& follows = Tables.FollowsInRow();
-  ForEachLine(position.Mover, [&](int32_t line) {
+  const TLines& mover = position.Mover;
+  const TLines runBefore = mover & follows & mover.ShiftedUp();
+  const TLines runAfter = mover & (mover & follows).ShiftedDown();
+  const TLines runEnds = (runBefore | runAfter) - (runBefore & runAfter);
+  ForEachLine(runEnds, [&](int32_t line) {
     if (dominated.Has(line)) return;
-    const bool runBefore = follows.Has(line) && position.Mover.Has(line - 1);
-    const bool runAfter = line + 1 < MaxSolveLines && follows.Has(line + 1) && position.Mover.Has(line + 1);
-    if (runBefore == runAfter) return;  // alone, or inside a run
-    const int32_t neighbour = runBefore ? line - 1 : line + 1;
+    const int32_t neighbour = runBefore.Has(line) ? line - 1 : line + 1;
     if (((Tables.OtherStruck(neighbour) & position.Other) - Tables.OtherStruck(line)).Empty()) dominated.Add(neighbour);
   });
   return dominated;

@@ -306,6 +306,17 @@ TEST(SolverSymmetries, ImagesShareTheirCanonicalForm) {
   }
 }
 
+TEST(SolverLineSet, ShiftsCarryAcrossWords) {
+  auto setOf = [](std::initializer_list<int32_t> lines) {
+    TLineSetOf<3> set;
+    for (int32_t line : lines) set.Add(line);
+    return set;
+  };
+  const TLineSetOf<3> set = setOf({0, 63, 64, 127, 191});
+  EXPECT_TRUE(set.ShiftedUp() == setOf({1, 64, 65, 128}));
+  EXPECT_TRUE(set.ShiftedDown() == setOf({62, 63, 126, 190}));
+}
+
 TEST(SolverRegions, MostMovesOfOnePlayerAlone) {
   // Rows of horizontal lines: a row of k lines allows (k + 1) / 2 moves.
   const TRaster raster(7, 3);  // one row of 5 squares: 4 horizontal lines on each of 2 rows
