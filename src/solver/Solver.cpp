@@ -222,7 +222,7 @@ TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TP
                            const TSolveOptions& options) {
   const TClock::time_point start = TClock::now();
   const TLineTables tables(raster, mover.RemainingField, other.RemainingField);
-  switch (WordsFor(tables.Count())) {
+  switch (std::max(WordsFor(tables.Count()), options.SetWords)) {
     case 2: return SolveWith<2>(tables, mover, other, options, start);
     case 3: return SolveWith<3>(tables, mover, other, options, start);
     default: return SolveWith<4>(tables, mover, other, options, start);

@@ -28,6 +28,9 @@ struct TSolveOptions {
   double SecondsLimit = 0;               // 0: no limit
   size_t TableBytes = size_t(64) << 20;  // the transposition table; the solve's memory apart from it is small
   bool AllWinningLines = false;          // decide every first line, not only one winning line
+  // The 64-bit words of the search's sets of lines: 0 for the fewest that hold the lines,
+  // which is fastest; 3 or 4 only to check that wider sets give the same answers.
+  int32_t SetWords = 0;
   // Called from the calling thread about four times a second while the threads work.
   std::function<void(const TSolveProgress&)> OnProgress;
 };

@@ -23,10 +23,11 @@ TReferenceGame GameAfter(const TRaster& raster, const std::vector<TMove>& lines)
   return game;
 }
 
-TSolveReport Solve(const TReferenceGame& game, bool all, int32_t threads = 1) {
+TSolveReport Solve(const TReferenceGame& game, bool all, int32_t threads = 1, int32_t setWords = 0) {
   TSolveOptions options;
   options.AllWinningLines = all;
   options.Threads = threads;
+  options.SetWords = setWords;
   options.TableBytes = size_t(4) << 20;
   return SolvePosition(game.Raster, game.Players[game.ToMove], game.Players[game.ToMove ^ 1], options);
 }
@@ -47,6 +48,12 @@ void ExpectSolvedExactly(const TReferenceGame& game, const std::string& name) {
   EXPECT_EQ(Describe(all.WinningLines), Describe(expected)) << name;
   const TSolveReport one = Solve(game, false);
   EXPECT_EQ(one.Result, all.Result) << name;
+  // The search built for wider sets of lines, which larger boards use.
+  for (int32_t words : {3, 4}) {
+    const TSolveReport wide = Solve(game, true, 1, words);
+    EXPECT_EQ(wide.Result, all.Result) << name << ", " << words << " words";
+    EXPECT_EQ(Describe(wide.WinningLines), Describe(all.WinningLines)) << name << ", " << words << " words";
+  }
   if (expected.empty()) {
     EXPECT_EQ(one.Line.Direction, 0) << name;
   } else {
