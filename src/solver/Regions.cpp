@@ -69,12 +69,8 @@ int32_t TakeLooseLines(TLineSetOf<WordCount>& lines, const TStrikesOf<WordCount>
 // are their odd bits. The words are worked through as one long number, lowest word first,
 // with shifted-out bits and the addition's carry passed on to the next word.
 //
-// The solver spends much of its time here, a good part of it counting bits, so this is
-// built twice: once for processors with a popcount instruction, which the compiler then
-// uses for BitCount, and once for those without; the loader picks one at start-up. That
-// works only for a plain function, so the words come as arrays with their number.
-[[gnu::target_clones("popcnt", "default")]] int32_t MostMovesOnRows(const uint64_t* lines, const uint64_t* follows,
-                                                                    int32_t wordCount) {
+// The words come as arrays with their number, for the two builds below.
+[[gnu::always_inline]] inline int32_t CountOnRows(const uint64_t* lines, const uint64_t* follows, int32_t wordCount) {
   constexpr uint64_t EvenBits = 0x5555555555555555ull;
   int32_t count = 0;
   uint64_t lineCarry = 0, continueCarry = 0, addCarry = 0;
@@ -93,6 +89,26 @@ int32_t TakeLooseLines(TLineSetOf<WordCount>& lines, const TStrikesOf<WordCount>
     count += BitCount(word) - BitCount(leftOut);
   }
   return count;
+}
+
+// The solver spends much of its time here, a good part of it counting bits, so the count
+// is built twice: for processors with a popcount instruction, which the compiler then
+// uses for BitCount, and for those without. The build flags stay as they are, and the
+// processor is asked once which one it can run. (The compiler's own way of picking a
+// build at start-up, target_clones, runs before ThreadSanitizer is ready and crashes it.)
+[[gnu::target("popcnt")]] int32_t CountOnRowsWithPopcount(const uint64_t* lines, const uint64_t* follows,
+                                                          int32_t wordCount) {
+  return CountOnRows(lines, follows, wordCount);
+}
+
+int32_t CountOnRowsWithoutPopcount(const uint64_t* lines, const uint64_t* follows, int32_t wordCount) {
+  return CountOnRows(lines, follows, wordCount);
+}
+
+int32_t MostMovesOnRows(const uint64_t* lines, const uint64_t* follows, int32_t wordCount) {
+  static const bool hasPopcount = __builtin_cpu_supports("popcnt");
+  return hasPopcount ? CountOnRowsWithPopcount(lines, follows, wordCount)
+                     : CountOnRowsWithoutPopcount(lines, follows, wordCount);
 }
 
 }  // namespace
