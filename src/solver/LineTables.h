@@ -93,7 +93,6 @@ public:
     Follows = TLines::Narrowed(tables.FollowsInRow());
   }
 
-  const TLineTables& Lines() const { return Tables; }
   int32_t Count() const { return Tables.Count(); }
   int32_t Rank(int32_t number) const { return Tables.Rank(number); }
   bool OwnStrikesFormRows() const { return Tables.OwnStrikesFormRows(); }

@@ -250,7 +250,8 @@ int32_t TSearch<WordCount>::OrderByFirstLook(const TPosition& position, const TL
     if (winsAtOnce) return;
     const TPosition next = AfterLine(position, line);
     const TLines drawerUntouchable = afterLines.OtherAfter(next, line);
-    if (next.Spare == 0 && drawerUntouchable.Empty() && next.Mover.Empty()) winsAtOnce = true;
+    // The plain loss test of Bounds, which also covers the other left without a line:
+    // his most moves are then none.
     const int32_t otherMost = MostMoves(next.Mover, Tables);
     const int32_t drawerSure = MostMoves(drawerUntouchable, Tables);
     if (drawerSure - next.Spare >= otherMost) winsAtOnce = true;
