@@ -347,7 +347,6 @@ TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouc
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
   int64_t* history = History[ply & 1];
-  const TUntouchableAfterLines<WordCount> afterLines(position, untouchable, Tables);
   // The proof of a win alternates between positions where one line must be found and
   // positions where every line must be refuted. The search proves the first lines of the
   // position to solve, which usually win, so its positions at even depth are mostly of the
@@ -356,6 +355,7 @@ TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouc
   // cost a look at lines that are never searched, and the line to search is picked by a
   // first look at every line and full ratings of only the most promising.
   const bool everyLineRefutedLikely = ply % 2 == 0;
+  const TUntouchableAfterLines<WordCount> afterLines(position, untouchable, Tables, !everyLineRefutedLikely);
   const TLines lines = position.Mover - Dominated(position);
   int32_t rated = 0;
   int32_t count = 0;

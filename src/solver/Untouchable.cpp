@@ -81,13 +81,38 @@ TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::TByLowestThreat::Of(con
   return lines;
 }
 
+// A touchable line becomes untouchable after a line of its player exactly when that line
+// strikes every threat it has. Strikes go both ways, so the lines that do are those that
+// every threat strikes: the threats' strike sets, intersected. They are few, and are
+// found once for the position instead of once for every line drawn.
+template <int32_t WordCount>
+void TUntouchableAfterLines<WordCount>::TByMaker::Fill(const TLines& movers, const TLines& touchable,
+                                                       const TLines& threats, const TStrikesOf<WordCount>& tables) {
+  ForEachLine(movers, [&](int32_t maker) {
+    for (uint64_t& word : Lines[maker]) word = 0;
+  });
+  ForEachLine(touchable, [&](int32_t line) {
+    // Drawing a line that overlaps this one takes it away instead.
+    TLines makers = movers - tables.OwnStruck(line);
+    ForEachLine(tables.OtherStruck(line) & threats, [&](int32_t threat) { makers &= tables.OtherStruck(threat); });
+    ForEachLine(makers, [&](int32_t maker) { Lines[maker][line >> 6] |= uint64_t(1) << (line & 63); });
+  });
+}
+
+template <int32_t WordCount>
+TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::TByMaker::MadeBy(int32_t line) const {
+  TLines lines;
+  for (int32_t w = 0; w < WordCount; ++w) lines.Words[w] = Lines[line][w];
+  return lines;
+}
+
 template <int32_t WordCount>
 TUntouchableAfterLines<WordCount>::TUntouchableAfterLines(const TPosition& position,
                                                           const TUntouchableOf<WordCount>& before,
-                                                          const TStrikesOf<WordCount>& tables)
-    : Tables(tables), Before(before) {
-  // Lines[] is left unset on purpose: only rows in Used, which starts empty, are ever read.
-  MoverLines.Fill(position.Mover - before.Mover, position.Other, tables);
+                                                          const TStrikesOf<WordCount>& tables, bool forEveryLine)
+    : Tables(tables), Before(before), ForEveryLine(forEveryLine) {
+  // The rows of the tables are left unset on purpose: only those filled are ever read.
+  if (forEveryLine) MoverLines.Fill(position.Mover, position.Mover - before.Mover, position.Other, tables);
   OtherLines.Fill(position.Other - before.Other, position.Mover, tables);
 }
 
@@ -104,8 +129,8 @@ TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::MoverAfter(const TPosit
 
 template <int32_t WordCount>
 TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::OtherAfter(const TPosition& next, int32_t line) const {
-  const TLines candidates = MoverLines.Of(Tables.OtherStruck(line)) & next.Other;
-  return (Before.Mover & next.Other) | UnstruckAmong(candidates, next.Mover, Tables);
+  if (ForEveryLine) return (Before.Mover | MoverLines.MadeBy(line)) & next.Other;
+  return DrawerUntouchableAfter(next, Before.Mover, line, Tables);
 }
 
 // A line of the other that is touchable after the line but not after the reply lost

@@ -29,17 +29,22 @@ TLineSetOf<WordCount> DrawerUntouchableAfter(const TSolvePositionOf<WordCount>& 
                                              const TLineSetOf<WordCount>& drawerUntouchableBefore, int32_t line,
                                              const TStrikesOf<WordCount>& tables);
 
-// The untouchable lines after each of many lines of one position, both sides, at a fraction of its cost per line: the
-// position's touchable lines are sorted once by their lowest threat, and only those whose lowest threat a line takes
-// away are looked at after it. Large (up to 16 KiB); meant to live on the stack of one node.
+// The untouchable lines after each of many lines of one position, both sides, at a
+// fraction of their cost from scratch: the other's touchable lines are sorted once by
+// their lowest threat, and only those whose lowest threat a line takes away are looked at
+// after it; the mover's, when asked for (forEveryLine), are listed once by the lines that
+// make them untouchable. Large (up to 16 KiB); meant to live on the stack of one node.
 template <int32_t WordCount>
 class TUntouchableAfterLines {
 public:
   using TLines = TLineSetOf<WordCount>;
   using TPosition = TSolvePositionOf<WordCount>;
 
+  // forEveryLine: OtherAfter will be asked after most of the mover's lines. Then it pays
+  // to list once, by each of his lines, the touchable lines of his that drawing it makes
+  // untouchable; otherwise they are worked out for each line asked about.
   TUntouchableAfterLines(const TPosition& position, const TUntouchableOf<WordCount>& before,
-                         const TStrikesOf<WordCount>& tables);
+                         const TStrikesOf<WordCount>& tables, bool forEveryLine);
 
   // The untouchable lines of next, the position after the mover drew the line: those of
   // next's mover and of next's other (the drawer), each by itself.
@@ -64,9 +69,21 @@ private:
     TLines Of(const TLines& threats) const;
   };
 
+  // The mover's touchable lines by each of his lines whose drawing makes them untouchable.
+  // Rows are filled only for the mover's lines, the only ones asked about.
+  struct TByMaker {
+    uint64_t Lines[MaxSolveLines][WordCount];
+
+    void Fill(const TLines& movers, const TLines& touchable, const TLines& threats,
+              const TStrikesOf<WordCount>& tables);
+    // The lines that drawing this one makes untouchable, some of which it may strike.
+    TLines MadeBy(int32_t line) const;
+  };
+
   const TStrikesOf<WordCount>& Tables;
   TUntouchableOf<WordCount> Before;
-  TByLowestThreat MoverLines;  // the mover's touchable lines, by a line of the other
+  bool ForEveryLine;
+  TByMaker MoverLines;         // the mover's touchable lines, by a line of his
   TByLowestThreat OtherLines;  // the other's touchable lines, by a line of the mover
 };
 

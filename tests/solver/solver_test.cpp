@@ -155,25 +155,29 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
       while (!position.Mover.Empty()) {
         std::vector<int32_t> lines;
         ForEachLine(position.Mover, [&](int32_t line) { lines.push_back(line); });
-        // Every line of the position through the form sorted by threats, as the ordering
-        // of a node uses it.
-        const TUntouchableAfterLines afterLines(position, carried, tables);
-        for (int32_t any : lines) {
-          const TSolvePosition next{position.Other - tables.OtherStruck(any), position.Mover - tables.OwnStruck(any),
-                                    0};
-          const TUntouchable sorted = afterLines.After(next, any);
-          const TUntouchable fresh = UntouchableIn(next, tables);
-          ASSERT_TRUE(sorted.Mover == fresh.Mover && sorted.Other == fresh.Other) << "after line " << any;
-          // And after every reply to it.
-          ForEachLine(next.Mover, [&](int32_t reply) {
-            const TSolvePosition afterReply{next.Other - tables.OtherStruck(reply),
-                                            next.Mover - tables.OwnStruck(reply), 0};
-            ASSERT_TRUE(afterLines.OtherAfterReply(afterReply, any, reply, sorted.Mover) ==
-                        UntouchableIn(afterReply, tables).Other)
-                << "after line " << any << " and reply " << reply;
-          });
+        // Every line of the position through both forms a node may use: with the drawer's
+        // lines listed by the lines that leave them untouchable, and without.
+        for (const bool forEveryLine : {false, true}) {
+          const TUntouchableAfterLines afterLines(position, carried, tables, forEveryLine);
+          for (int32_t any : lines) {
+            const TSolvePosition next{position.Other - tables.OtherStruck(any), position.Mover - tables.OwnStruck(any),
+                                      0};
+            const TUntouchable sorted = afterLines.After(next, any);
+            const TUntouchable fresh = UntouchableIn(next, tables);
+            ASSERT_TRUE(sorted.Mover == fresh.Mover && sorted.Other == fresh.Other)
+                << "after line " << any << (forEveryLine ? " by the lines that make them" : "");
+            // And after every reply to it.
+            ForEachLine(next.Mover, [&](int32_t reply) {
+              const TSolvePosition afterReply{next.Other - tables.OtherStruck(reply),
+                                              next.Mover - tables.OwnStruck(reply), 0};
+              ASSERT_TRUE(afterLines.OtherAfterReply(afterReply, any, reply, sorted.Mover) ==
+                          UntouchableIn(afterReply, tables).Other)
+                  << "after line " << any << " and reply " << reply;
+            });
+          }
         }
         const int32_t line = lines[random() % lines.size()];
+        const TUntouchableAfterLines afterLines(position, carried, tables, false);
         position =
             TSolvePosition{position.Other - tables.OtherStruck(line), position.Mover - tables.OwnStruck(line), 0};
         carried = TUntouchable{afterLines.MoverAfter(position, line),
