@@ -69,12 +69,13 @@ int32_t TakeLooseLines(TLineSetOf<WordCount>& lines, const TStrikesOf<WordCount>
 // are their odd bits. The words are worked through as one long number, lowest word first,
 // with shifted-out bits and the addition's carry passed on to the next word.
 //
-// The words come as arrays with their number, for the two builds below.
-[[gnu::always_inline]] inline int32_t CountOnRows(const uint64_t* lines, const uint64_t* follows, int32_t wordCount) {
+// Built for each number of words, so that the loop over them unrolls.
+template <int32_t WordCount>
+[[gnu::always_inline]] inline int32_t CountOnRows(const uint64_t* lines, const uint64_t* follows) {
   constexpr uint64_t EvenBits = 0x5555555555555555ull;
   int32_t count = 0;
   uint64_t lineCarry = 0, continueCarry = 0, addCarry = 0;
-  for (int32_t w = 0; w < wordCount; ++w) {
+  for (int32_t w = 0; w < WordCount; ++w) {
     const uint64_t word = lines[w];
     const uint64_t continues = word & ((word << 1) | lineCarry) & follows[w];
     const uint64_t starts = continues & ~((continues << 1) | continueCarry);
@@ -94,28 +95,35 @@ int32_t TakeLooseLines(TLineSetOf<WordCount>& lines, const TStrikesOf<WordCount>
 // The solver spends much of its time here, a good part of it counting bits, so the count
 // is built twice: for processors with a popcount instruction, which the compiler then
 // uses for BitCount, and for those without. The build flags stay as they are, and the
-// processor is asked once which one it can run. (The compiler's own way of picking a
-// build at start-up, target_clones, runs before ThreadSanitizer is ready and crashes it.)
-[[gnu::target("popcnt")]] int32_t CountOnRowsWithPopcount(const uint64_t* lines, const uint64_t* follows,
-                                                          int32_t wordCount) {
-  return CountOnRows(lines, follows, wordCount);
+// processor is asked once, when the program starts, which one it can run; the search
+// then calls it through a pointer. (The compiler's own way of picking a build at
+// start-up, target_clones, runs before ThreadSanitizer is ready and crashes it.)
+template <int32_t WordCount>
+[[gnu::target("popcnt")]] int32_t CountOnRowsWithPopcount(const uint64_t* lines, const uint64_t* follows) {
+  return CountOnRows<WordCount>(lines, follows);
 }
 
-int32_t CountOnRowsWithoutPopcount(const uint64_t* lines, const uint64_t* follows, int32_t wordCount) {
-  return CountOnRows(lines, follows, wordCount);
+template <int32_t WordCount>
+int32_t CountOnRowsWithoutPopcount(const uint64_t* lines, const uint64_t* follows) {
+  return CountOnRows<WordCount>(lines, follows);
 }
 
-int32_t MostMovesOnRows(const uint64_t* lines, const uint64_t* follows, int32_t wordCount) {
-  static const bool hasPopcount = __builtin_cpu_supports("popcnt");
-  return hasPopcount ? CountOnRowsWithPopcount(lines, follows, wordCount)
-                     : CountOnRowsWithoutPopcount(lines, follows, wordCount);
+template <int32_t WordCount>
+TCountOnRows CountOnRowsForThisProcessor() {
+  // Called while the program's globals are set up, which may come before the compiler's
+  // own look at the processor.
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("popcnt") ? CountOnRowsWithPopcount<WordCount> : CountOnRowsWithoutPopcount<WordCount>;
 }
 
 }  // namespace
 
+const TCountOnRows MostMovesOnRows[LineSetWords + 1] = {nullptr, nullptr, CountOnRowsForThisProcessor<2>(),
+                                                        CountOnRowsForThisProcessor<3>(),
+                                                        CountOnRowsForThisProcessor<4>()};
+
 template <int32_t WordCount>
-int32_t MostMoves(TLineSetOf<WordCount> lines, const TStrikesOf<WordCount>& tables) {
-  if (tables.OwnStrikesFormRows()) return MostMovesOnRows(lines.Words, tables.FollowsInRow().Words, WordCount);
+int32_t MostMovesOffRows(TLineSetOf<WordCount> lines, const TStrikesOf<WordCount>& tables) {
   const int32_t taken = TakeLooseLines(lines, tables);
   if (lines.Empty()) return taken;
   // Every line has two neighbours or more: a largest set either leaves out the first
@@ -172,9 +180,9 @@ void SplitOffOnePlayerRegions(TLineSetOf<WordCount>& mover, TLineSetOf<WordCount
   }
 }
 
-template int32_t MostMoves(TLineSetOf<2>, const TStrikesOf<2>&);
-template int32_t MostMoves(TLineSetOf<3>, const TStrikesOf<3>&);
-template int32_t MostMoves(TLineSetOf<4>, const TStrikesOf<4>&);
+template int32_t MostMovesOffRows(TLineSetOf<2>, const TStrikesOf<2>&);
+template int32_t MostMovesOffRows(TLineSetOf<3>, const TStrikesOf<3>&);
+template int32_t MostMovesOffRows(TLineSetOf<4>, const TStrikesOf<4>&);
 template void SplitOffOnePlayerRegions(TLineSetOf<2>&, TLineSetOf<2>&, int32_t&, const TLineSetOf<2>&,
                                        const TLineSetOf<2>&, const TStrikesOf<2>&);
 template void SplitOffOnePlayerRegions(TLineSetOf<3>&, TLineSetOf<3>&, int32_t&, const TLineSetOf<3>&,
