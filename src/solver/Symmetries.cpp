@@ -140,18 +140,39 @@ TLineSetOf<WordCount> TSymmetries::MapSet(int32_t s, const TLineSetOf<WordCount>
   return mapped;
 }
 
+namespace {
+
+// The hashes of the position's images under each of the maps, from the keys by line and
+// map. Built for each number of maps, so that the loop over them unrolls into a few
+// vector operations per line.
+template <size_t MapCount, int32_t WordCount>
+void HashImages(const TSolvePositionOf<WordCount>& position, const uint64_t* moverKeys, const uint64_t* otherKeys,
+                uint64_t* hashes) {
+  uint64_t images[MapCount] = {};
+  ForEachLine(position.Mover, [&](int32_t line) {
+    const uint64_t* keys = moverKeys + size_t(line) * MapCount;
+    for (size_t s = 0; s < MapCount; ++s) images[s] ^= keys[s];
+  });
+  ForEachLine(position.Other, [&](int32_t line) {
+    const uint64_t* keys = otherKeys + size_t(line) * MapCount;
+    for (size_t s = 0; s < MapCount; ++s) images[s] ^= keys[s];
+  });
+  for (size_t s = 0; s < MapCount; ++s) hashes[s] = images[s];
+}
+
+}  // namespace
+
 template <int32_t WordCount>
 TSolvePositionOf<WordCount> TSymmetries::Canonical(const TSolvePositionOf<WordCount>& position, uint64_t& hash) const {
   const size_t count = Maps.size();
   uint64_t hashes[8] = {};
-  ForEachLine(position.Mover, [&](int32_t line) {
-    const uint64_t* keys = &MoverKeys[size_t(line) * count];
-    for (size_t s = 0; s < count; ++s) hashes[s] ^= keys[s];
-  });
-  ForEachLine(position.Other, [&](int32_t line) {
-    const uint64_t* keys = &OtherKeys[size_t(line) * count];
-    for (size_t s = 0; s < count; ++s) hashes[s] ^= keys[s];
-  });
+  // The maps form a group within the square's eight, so there are 1, 2, 4 or 8 of them.
+  switch (count) {
+    case 1: HashImages<1>(position, MoverKeys.data(), OtherKeys.data(), hashes); break;
+    case 2: HashImages<2>(position, MoverKeys.data(), OtherKeys.data(), hashes); break;
+    case 4: HashImages<4>(position, MoverKeys.data(), OtherKeys.data(), hashes); break;
+    default: HashImages<8>(position, MoverKeys.data(), OtherKeys.data(), hashes); break;
+  }
   size_t best = 0;
   for (size_t s = 1; s < count; ++s)
     if (hashes[s] < hashes[best]) best = s;
