@@ -46,8 +46,9 @@ public:
   TUntouchableAfterLines(const TPosition& position, const TUntouchableOf<WordCount>& before,
                          const TStrikesOf<WordCount>& tables, bool forEveryLine);
 
-  // The untouchable lines of next, the position after the mover drew the line: those of
-  // next's mover and of next's other (the drawer), each by itself.
+  // The untouchable lines of next, the position after the mover drew the line (one of his
+  // open lines in the position given): those of next's mover and of next's other (the
+  // drawer), each by itself.
   TLines MoverAfter(const TPosition& next, int32_t line) const;
   TLines OtherAfter(const TPosition& next, int32_t line) const;
   // The untouchable lines of the other in afterReply, the position after the mover drew
