@@ -341,6 +341,47 @@ void TSearch<WordCount>::NoteKiller(int32_t line, int32_t ply) {
   killers[0] = line;
 }
 
+// The lines of the mover that a reply refutes whatever they are, found for all of them at
+// once. Say the other draws the reply K while the mover passes, and the plain loss test of
+// the bounds then holds for the mover with one move to spare: the other's sure moves less
+// the spare count are at least the mover's most moves less one. Then K refutes every line
+// L of the mover that does not strike K (and so is not struck by it: strikes go both
+// ways). After L and K, in either order, the mover's most moves are one fewer at least: a
+// largest set of his lines after both, with L added, is a set of his lines after K alone.
+// And the other's sure moves are as many at least: his untouchable lines after K are
+// struck by no open line of the mover, L among them, so they stay open and, with the
+// mover's lines only fewer, untouchable. So the loss test holds after L and K. Only the
+// plain test is used, as the contested count need not carry over.
+//
+// The replies that last refuted lines at this depth are tried first, then every line of
+// the other that could refute a line not yet refuted. The first reply that refutes
+// anything becomes a killer reply (see KillerWinsAtOnce).
+template <int32_t WordCount>
+TLineSetOf<WordCount> TSearch<WordCount>::RefutedWhatever(const TPosition& position, const TLines& lines,
+                                                          const TUntouchableAfterLines<WordCount>& afterLines,
+                                                          int32_t replyPly) {
+  TLines refuted;
+  auto tryReply = [&](int32_t reply) {
+    if ((lines - refuted - Tables.OtherStruck(reply)).Empty()) return;
+    const TPosition afterReply{position.Mover - Tables.OtherStruck(reply), position.Other - Tables.OwnStruck(reply),
+                               position.Spare};
+    const int32_t otherSure = MostMoves(afterLines.OtherAfterOwnLine(afterReply, reply), Tables);
+    if (otherSure - position.Spare + 1 < MostMoves(afterReply.Mover, Tables)) return;
+    if (refuted.Empty()) NoteKiller(reply, replyPly);
+    refuted |= lines - Tables.OtherStruck(reply);
+  };
+  int32_t killers[KillersKept];
+  std::copy(Killers[replyPly % KillerDepths], Killers[replyPly % KillerDepths] + KillersKept, killers);
+  TLines others = position.Other;
+  for (int32_t killer : killers) {
+    if (killer < 0 || !others.Has(killer)) continue;
+    others.Remove(killer);
+    tryReply(killer);
+  }
+  ForEachLine(others, tryReply);
+  return refuted;
+}
+
 // A spare move, when there is one, comes after every line.
 template <int32_t WordCount>
 TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouchable& untouchable, int32_t ply) {
@@ -355,11 +396,14 @@ TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouc
   // cost a look at lines that are never searched, and the line to search is picked by a
   // first look at every line and full ratings of only the most promising.
   const bool everyLineRefutedLikely = ply % 2 == 0;
-  const TUntouchableAfterLines<WordCount> afterLines(position, untouchable, Tables, !everyLineRefutedLikely);
-  const TLines lines = position.Mover - Dominated(position);
+  const TUntouchableAfterLines<WordCount> afterLines(
+      position, untouchable, Tables,
+      everyLineRefutedLikely ? TListedByMakers::OtherLines : TListedByMakers::MoverLines);
+  TLines lines = position.Mover - Dominated(position);
   int32_t rated = 0;
   int32_t count = 0;
   if (everyLineRefutedLikely) {
+    lines -= RefutedWhatever(position, lines, afterLines, ply + 1);
     count = OrderMoves(position, lines, order, true, winsAtOnce, afterLines, history, ply + 1);
     rated = count;
   } else {

@@ -83,6 +83,8 @@ private:
   template <typename DrawerUntouchable>
   bool KillerWinsAtOnce(const TPosition& position, int32_t ply, DrawerUntouchable drawerUntouchable);
   void NoteKiller(int32_t line, int32_t ply);
+  TLines RefutedWhatever(const TPosition& position, const TLines& lines,
+                         const TUntouchableAfterLines<WordCount>& afterLines, int32_t replyPly);
   TProof RateLine(const TPosition& position, const TPosition& next, int32_t line, const TUntouchable& untouchable,
                   const int64_t* history, TKeyedLine& keyed) const;
   int32_t OrderByFirstLook(const TPosition& position, const TLines& lines, int32_t* order, bool& winsAtOnce,

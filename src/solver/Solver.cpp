@@ -189,7 +189,8 @@ TSolveReport SolveWith(const TLineTables& lineTables, const TPlayer& mover, cons
     searches.push_back(std::make_unique<TSearch<WordCount>>(tables, symmetries, table));
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
-  const TUntouchableAfterLines<WordCount> afterLines(work.Root, UntouchableIn(work.Root, tables), tables, false);
+  const TUntouchableAfterLines<WordCount> afterLines(work.Root, UntouchableIn(work.Root, tables), tables,
+                                                     TListedByMakers::None);
   work.Lines.assign(order,
                     order + searches[0]->OrderMoves(work.Root, work.Root.Mover, order, false, winsAtOnce, afterLines));
   work.Outcomes.reset(new std::atomic<TProof>[work.Lines.size()]);

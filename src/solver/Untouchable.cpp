@@ -86,14 +86,14 @@ TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::TByLowestThreat::Of(con
 // every threat strikes: the threats' strike sets, intersected. They are few, and are
 // found once for the position instead of once for every line drawn.
 template <int32_t WordCount>
-void TUntouchableAfterLines<WordCount>::TByMaker::Fill(const TLines& movers, const TLines& touchable,
+void TUntouchableAfterLines<WordCount>::TByMaker::Fill(const TLines& own, const TLines& touchable,
                                                        const TLines& threats, const TStrikesOf<WordCount>& tables) {
-  ForEachLine(movers, [&](int32_t maker) {
+  ForEachLine(own, [&](int32_t maker) {
     for (uint64_t& word : Lines[maker]) word = 0;
   });
   ForEachLine(touchable, [&](int32_t line) {
     // Drawing a line that overlaps this one takes it away instead.
-    TLines makers = movers - tables.OwnStruck(line);
+    TLines makers = own - tables.OwnStruck(line);
     ForEachLine(tables.OtherStruck(line) & threats, [&](int32_t threat) { makers &= tables.OtherStruck(threat); });
     ForEachLine(makers, [&](int32_t maker) { Lines[maker][line >> 6] |= uint64_t(1) << (line & 63); });
   });
@@ -109,10 +109,13 @@ TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::TByMaker::MadeBy(int32_
 template <int32_t WordCount>
 TUntouchableAfterLines<WordCount>::TUntouchableAfterLines(const TPosition& position,
                                                           const TUntouchableOf<WordCount>& before,
-                                                          const TStrikesOf<WordCount>& tables, bool forEveryLine)
-    : Tables(tables), Before(before), ForEveryLine(forEveryLine) {
+                                                          const TStrikesOf<WordCount>& tables, TListedByMakers listed)
+    : Tables(tables), Before(before), Listed(listed) {
   // The rows of the tables are left unset on purpose: only those filled are ever read.
-  if (forEveryLine) MoverLines.Fill(position.Mover, position.Mover - before.Mover, position.Other, tables);
+  if (listed == TListedByMakers::MoverLines)
+    ByMaker.Fill(position.Mover, position.Mover - before.Mover, position.Other, tables);
+  if (listed == TListedByMakers::OtherLines)
+    ByMaker.Fill(position.Other, position.Other - before.Other, position.Mover, tables);
   OtherLines.Fill(position.Other - before.Other, position.Mover, tables);
 }
 
@@ -129,8 +132,18 @@ TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::MoverAfter(const TPosit
 
 template <int32_t WordCount>
 TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::OtherAfter(const TPosition& next, int32_t line) const {
-  if (ForEveryLine) return (Before.Mover | MoverLines.MadeBy(line)) & next.Other;
+  if (Listed == TListedByMakers::MoverLines) return (Before.Mover | ByMaker.MadeBy(line)) & next.Other;
   return DrawerUntouchableAfter(next, Before.Mover, line, Tables);
+}
+
+// As OtherAfter with the players' parts changed: the other draws, and the lines struck are
+// the mover's. DrawerUntouchableAfter wants the drawer's lines as Other and his
+// opponent's as Mover, as afterOwnLine has them.
+template <int32_t WordCount>
+TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::OtherAfterOwnLine(const TPosition& afterOwnLine,
+                                                                           int32_t line) const {
+  if (Listed == TListedByMakers::OtherLines) return (Before.Other | ByMaker.MadeBy(line)) & afterOwnLine.Other;
+  return DrawerUntouchableAfter(afterOwnLine, Before.Other, line, Tables);
 }
 
 // A line of the other that is touchable after the line but not after the reply lost

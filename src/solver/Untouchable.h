@@ -34,17 +34,20 @@ TLineSetOf<WordCount> DrawerUntouchableAfter(const TSolvePositionOf<WordCount>& 
 // their lowest threat, and only those whose lowest threat a line takes away are looked at
 // after it; the mover's, when asked for (forEveryLine), are listed once by the lines that
 // make them untouchable. Large (up to 16 KiB); meant to live on the stack of one node.
+enum class TListedByMakers { None, MoverLines, OtherLines };
+
 template <int32_t WordCount>
 class TUntouchableAfterLines {
 public:
   using TLines = TLineSetOf<WordCount>;
   using TPosition = TSolvePositionOf<WordCount>;
 
-  // forEveryLine: OtherAfter will be asked after most of the mover's lines. Then it pays
-  // to list once, by each of his lines, the touchable lines of his that drawing it makes
-  // untouchable; otherwise they are worked out for each line asked about.
+  // listed: whose touchable lines to list once, by each of that player's lines, as those
+  // that drawing it makes untouchable. It pays where the untouchable lines are asked
+  // after most of that player's lines: OtherAfter for the mover's lines, OtherAfterOwnLine
+  // for the other's. Otherwise they are worked out for each line asked about.
   TUntouchableAfterLines(const TPosition& position, const TUntouchableOf<WordCount>& before,
-                         const TStrikesOf<WordCount>& tables, bool forEveryLine);
+                         const TStrikesOf<WordCount>& tables, TListedByMakers listed);
 
   // The untouchable lines of next, the position after the mover drew the line (one of his
   // open lines in the position given): those of next's mover and of next's other (the
@@ -54,6 +57,9 @@ public:
   // The untouchable lines of the other in afterReply, the position after the mover drew
   // the line and the other the reply, from those of the other after the line alone.
   TLines OtherAfterReply(const TPosition& afterReply, int32_t line, int32_t reply, const TLines& otherAfterLine) const;
+  // The untouchable lines of the other in afterOwnLine, the position after he drew one of
+  // his open lines while the mover passed.
+  TLines OtherAfterOwnLine(const TPosition& afterOwnLine, int32_t line) const;
   TUntouchableOf<WordCount> After(const TPosition& next, int32_t line) const {
     return TUntouchableOf<WordCount>{MoverAfter(next, line), OtherAfter(next, line)};
   }
@@ -70,21 +76,20 @@ private:
     TLines Of(const TLines& threats) const;
   };
 
-  // The mover's touchable lines by each of his lines whose drawing makes them untouchable.
-  // Rows are filled only for the mover's lines, the only ones asked about.
+  // One player's touchable lines by each of his lines whose drawing makes them
+  // untouchable. Rows are filled only for his lines, the only ones asked about.
   struct TByMaker {
     uint64_t Lines[MaxSolveLines][WordCount];
 
-    void Fill(const TLines& movers, const TLines& touchable, const TLines& threats,
-              const TStrikesOf<WordCount>& tables);
+    void Fill(const TLines& own, const TLines& touchable, const TLines& threats, const TStrikesOf<WordCount>& tables);
     // The lines that drawing this one makes untouchable, some of which it may strike.
     TLines MadeBy(int32_t line) const;
   };
 
   const TStrikesOf<WordCount>& Tables;
   TUntouchableOf<WordCount> Before;
-  bool ForEveryLine;
-  TByMaker MoverLines;         // the mover's touchable lines, by a line of his
+  TListedByMakers Listed;
+  TByMaker ByMaker;            // the listed player's touchable lines, by a line of his
   TByLowestThreat OtherLines;  // the other's touchable lines, by a line of the mover
 };
 

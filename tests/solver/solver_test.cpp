@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 #include "reference_game.h"
@@ -155,17 +156,18 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
       while (!position.Mover.Empty()) {
         std::vector<int32_t> lines;
         ForEachLine(position.Mover, [&](int32_t line) { lines.push_back(line); });
-        // Every line of the position through both forms a node may use: with the drawer's
-        // lines listed by the lines that leave them untouchable, and without.
-        for (const bool forEveryLine : {false, true}) {
-          const TUntouchableAfterLines afterLines(position, carried, tables, forEveryLine);
+        // Every line of the position through each form a node may use: with either
+        // player's lines listed by the lines that make them untouchable, and without.
+        for (const TListedByMakers listed :
+             {TListedByMakers::None, TListedByMakers::MoverLines, TListedByMakers::OtherLines}) {
+          const TUntouchableAfterLines afterLines(position, carried, tables, listed);
           for (int32_t any : lines) {
             const TSolvePosition next{position.Other - tables.OtherStruck(any), position.Mover - tables.OwnStruck(any),
                                       0};
             const TUntouchable sorted = afterLines.After(next, any);
             const TUntouchable fresh = UntouchableIn(next, tables);
             ASSERT_TRUE(sorted.Mover == fresh.Mover && sorted.Other == fresh.Other)
-                << "after line " << any << (forEveryLine ? " by the lines that make them" : "");
+                << "after line " << any << ", listed " << int(listed);
             // And after every reply to it.
             ForEachLine(next.Mover, [&](int32_t reply) {
               const TSolvePosition afterReply{next.Other - tables.OtherStruck(reply),
@@ -175,9 +177,16 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
                   << "after line " << any << " and reply " << reply;
             });
           }
+          // Every line of the other, drawn while the mover passes.
+          ForEachLine(position.Other, [&](int32_t own) {
+            const TSolvePosition afterOwn{position.Mover - tables.OtherStruck(own),
+                                          position.Other - tables.OwnStruck(own), 0};
+            ASSERT_TRUE(afterLines.OtherAfterOwnLine(afterOwn, own) == UntouchableIn(afterOwn, tables).Other)
+                << "after the other's line " << own << ", listed " << int(listed);
+          });
         }
         const int32_t line = lines[random() % lines.size()];
-        const TUntouchableAfterLines afterLines(position, carried, tables, false);
+        const TUntouchableAfterLines afterLines(position, carried, tables, TListedByMakers::None);
         position =
             TSolvePosition{position.Other - tables.OtherStruck(line), position.Mover - tables.OwnStruck(line), 0};
         carried = TUntouchable{afterLines.MoverAfter(position, line),
@@ -226,6 +235,55 @@ TEST(SolverContested, ClaimsOnlyWhatExhaustionConfirms) {
     }
   EXPECT_GT(wins, 0);
   EXPECT_GT(losses, 0);
+}
+
+// A reply of the other after which, were the mover to pass, the plain loss test holds for
+// the mover with a move to spare, refutes every line of his that does not strike it: the
+// loss test holds after line and reply. Checked along random games at every position and
+// reply, and where positions are small enough, by exhaustion too: the other then wins
+// after the line. A slack of two instead of one makes the check fail.
+TEST(SolverRefutation, AReplyAheadByAMoveRefutesEveryLineNotStrikingIt) {
+  const TRaster boards[] = {TRaster(7, 7), TRaster(8, 6), RasterFromRows(Holes), RasterFromRows(Unequal)};
+  std::mt19937 random(11);
+  int32_t claims = 0, exhausted = 0;
+  for (const TRaster& raster : boards)
+    for (int round = 0; round < 6; ++round) {
+      TReferenceGame game(raster);
+      const TLineTables lineTables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
+      const TStrikesOf<LineSetWords> tables(lineTables);
+      auto after = [&](const TSolvePosition& position, int32_t moverLine, int32_t reply) {
+        TSolvePosition next = position;
+        if (moverLine >= 0)
+          next = {next.Mover - tables.OwnStruck(moverLine), next.Other - tables.OtherStruck(moverLine)};
+        return TSolvePosition{next.Mover - tables.OtherStruck(reply), next.Other - tables.OwnStruck(reply)};
+      };
+      auto lossSlack = [&](const TSolvePosition& position) {
+        return MostMoves(UntouchableIn(position, tables).Other, tables) - MostMoves(position.Mover, tables);
+      };
+      for (;;) {
+        const std::vector<TMove> mine = game.OpenLines(game.ToMove);
+        if (mine.empty()) break;
+        const TSolvePosition position{lineTables.OpenIn(game.Players[game.ToMove].RemainingField),
+                                      lineTables.OpenIn(game.Players[game.ToMove ^ 1].RemainingField), 0};
+        const bool small = position.Mover.Count() + position.Other.Count() <= 20;
+        ForEachLine(position.Other, [&](int32_t reply) {
+          if (lossSlack(after(position, -1, reply)) + 1 < 0) return;
+          ForEachLine(position.Mover - tables.OtherStruck(reply), [&](int32_t line) {
+            ++claims;
+            ASSERT_GE(lossSlack(after(position, line, reply)), 0) << "line " << line << ", reply " << reply;
+            if (!small) return;
+            TReferenceGame next = game;
+            ASSERT_TRUE(next.Play(lineTables.Line(line)));
+            std::map<std::string, bool> seen;
+            ASSERT_TRUE(MoverWinsByExhaustion(next, seen)) << "line " << line << ", reply " << reply;
+            ++exhausted;
+          });
+        });
+        ASSERT_TRUE(game.Play(mine[random() % mine.size()]));
+      }
+    }
+  EXPECT_GT(claims, 0);
+  EXPECT_GT(exhausted, 0);
 }
 
 TEST(SolverTables, RefuseMoreLinesThanTheyCanNumber) {
