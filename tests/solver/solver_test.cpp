@@ -197,16 +197,14 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
     }
 }
 
-// The contested count may claim a win or a loss only where the exhaustive search agrees.
-// Positions along random games on several boards, from the middle of the game on: most
-// claims are made with a few contested lines on each side, where a wrong count of the
-// lines the opponent takes, or of what taking them gives him, would show.
-TEST(SolverContested, ClaimsOnlyWhatExhaustionConfirms) {
+// Calls visit(game, lineTables, tables, position) at every position along random games
+// on boards of several shapes, holes among them, with the position as the search sees it.
+template <typename Visit>
+void ForEachPositionOfRandomGames(int rounds, uint32_t seed, Visit visit) {
   const TRaster boards[] = {TRaster(7, 7), TRaster(8, 6), RasterFromRows(Holes), RasterFromRows(Unequal)};
-  std::mt19937 random(7);
-  int32_t wins = 0, losses = 0;
+  std::mt19937 random(seed);
   for (const TRaster& raster : boards)
-    for (int round = 0; round < 10; ++round) {
+    for (int round = 0; round < rounds; ++round) {
       TReferenceGame game(raster);
       const TLineTables lineTables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
       const TStrikesOf<LineSetWords> tables(lineTables);
@@ -215,24 +213,37 @@ TEST(SolverContested, ClaimsOnlyWhatExhaustionConfirms) {
         if (mine.empty()) break;
         const TSolvePosition position{lineTables.OpenIn(game.Players[game.ToMove].RemainingField),
                                       lineTables.OpenIn(game.Players[game.ToMove ^ 1].RemainingField), 0};
-        if (position.Mover.Count() + position.Other.Count() <= 26) {
-          const TUntouchable untouchable = UntouchableIn(position, tables);
-          const int32_t moverMost = MostMoves(position.Mover, tables);
-          const int32_t otherMost = MostMoves(position.Other, tables);
-          const bool win = SurelyOutmoves(position.Mover, untouchable.Mover, MostMoves(untouchable.Mover, tables),
-                                          position.Other, otherMost, true, 0, tables);
-          const bool loss = SurelyOutmoves(position.Other, untouchable.Other, MostMoves(untouchable.Other, tables),
-                                           position.Mover, moverMost, false, -1, tables);
-          if (win || loss) {
-            std::map<std::string, bool> seen;
-            ASSERT_FALSE(win && loss);
-            ASSERT_EQ(MoverWinsByExhaustion(game, seen), win) << "board " << raster.Width << "x" << raster.Height;
-            (win ? wins : losses)++;
-          }
-        }
+        visit(game, lineTables, tables, position);
+        if (::testing::Test::HasFatalFailure()) return;
         ASSERT_TRUE(game.Play(mine[random() % mine.size()]));
       }
     }
+}
+
+// The contested count may claim a win or a loss only where the exhaustive search agrees.
+// Positions along random games on several boards, from the middle of the game on: most
+// claims are made with a few contested lines on each side, where a wrong count of the
+// lines the opponent takes, or of what taking them gives him, would show.
+TEST(SolverContested, ClaimsOnlyWhatExhaustionConfirms) {
+  int32_t wins = 0, losses = 0;
+  ForEachPositionOfRandomGames(
+      10, 7,
+      [&](const TReferenceGame& game, const TLineTables&, const TStrikesOf<LineSetWords>& tables,
+          const TSolvePosition& position) {
+        if (position.Mover.Count() + position.Other.Count() > 26) return;
+        const TUntouchable untouchable = UntouchableIn(position, tables);
+        const int32_t moverMost = MostMoves(position.Mover, tables);
+        const int32_t otherMost = MostMoves(position.Other, tables);
+        const bool win = SurelyOutmoves(position.Mover, untouchable.Mover, MostMoves(untouchable.Mover, tables),
+                                        position.Other, otherMost, true, 0, tables);
+        const bool loss = SurelyOutmoves(position.Other, untouchable.Other, MostMoves(untouchable.Other, tables),
+                                         position.Mover, moverMost, false, -1, tables);
+        if (!win && !loss) return;
+        std::map<std::string, bool> seen;
+        ASSERT_FALSE(win && loss);
+        ASSERT_EQ(MoverWinsByExhaustion(game, seen), win) << "board " << game.Raster.Width << "x" << game.Raster.Height;
+        (win ? wins : losses)++;
+      });
   EXPECT_GT(wins, 0);
   EXPECT_GT(losses, 0);
 }
@@ -243,34 +254,26 @@ TEST(SolverContested, ClaimsOnlyWhatExhaustionConfirms) {
 // reply, and where positions are small enough, by exhaustion too: the other then wins
 // after the line. A slack of two instead of one makes the check fail.
 TEST(SolverRefutation, AReplyAheadByAMoveRefutesEveryLineNotStrikingIt) {
-  const TRaster boards[] = {TRaster(7, 7), TRaster(8, 6), RasterFromRows(Holes), RasterFromRows(Unequal)};
-  std::mt19937 random(11);
   int32_t claims = 0, exhausted = 0;
-  for (const TRaster& raster : boards)
-    for (int round = 0; round < 6; ++round) {
-      TReferenceGame game(raster);
-      const TLineTables lineTables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
-      const TStrikesOf<LineSetWords> tables(lineTables);
-      auto after = [&](const TSolvePosition& position, int32_t moverLine, int32_t reply) {
-        TSolvePosition next = position;
-        if (moverLine >= 0)
-          next = {next.Mover - tables.OwnStruck(moverLine), next.Other - tables.OtherStruck(moverLine)};
-        return TSolvePosition{next.Mover - tables.OtherStruck(reply), next.Other - tables.OwnStruck(reply)};
-      };
-      auto lossSlack = [&](const TSolvePosition& position) {
-        return MostMoves(UntouchableIn(position, tables).Other, tables) - MostMoves(position.Mover, tables);
-      };
-      for (;;) {
-        const std::vector<TMove> mine = game.OpenLines(game.ToMove);
-        if (mine.empty()) break;
-        const TSolvePosition position{lineTables.OpenIn(game.Players[game.ToMove].RemainingField),
-                                      lineTables.OpenIn(game.Players[game.ToMove ^ 1].RemainingField), 0};
+  ForEachPositionOfRandomGames(
+      6, 11,
+      [&](const TReferenceGame& game, const TLineTables& lineTables, const TStrikesOf<LineSetWords>& tables,
+          const TSolvePosition& position) {
+        auto after = [&](int32_t moverLine, int32_t reply) {
+          TSolvePosition next = position;
+          if (moverLine >= 0)
+            next = {next.Mover - tables.OwnStruck(moverLine), next.Other - tables.OtherStruck(moverLine)};
+          return TSolvePosition{next.Mover - tables.OtherStruck(reply), next.Other - tables.OwnStruck(reply)};
+        };
+        auto lossSlack = [&](const TSolvePosition& next) {
+          return MostMoves(UntouchableIn(next, tables).Other, tables) - MostMoves(next.Mover, tables);
+        };
         const bool small = position.Mover.Count() + position.Other.Count() <= 20;
         ForEachLine(position.Other, [&](int32_t reply) {
-          if (lossSlack(after(position, -1, reply)) + 1 < 0) return;
+          if (lossSlack(after(-1, reply)) + 1 < 0) return;
           ForEachLine(position.Mover - tables.OtherStruck(reply), [&](int32_t line) {
             ++claims;
-            ASSERT_GE(lossSlack(after(position, line, reply)), 0) << "line " << line << ", reply " << reply;
+            ASSERT_GE(lossSlack(after(line, reply)), 0) << "line " << line << ", reply " << reply;
             if (!small) return;
             TReferenceGame next = game;
             ASSERT_TRUE(next.Play(lineTables.Line(line)));
@@ -279,9 +282,7 @@ TEST(SolverRefutation, AReplyAheadByAMoveRefutesEveryLineNotStrikingIt) {
             ++exhausted;
           });
         });
-        ASSERT_TRUE(game.Play(mine[random() % mine.size()]));
-      }
-    }
+      });
   EXPECT_GT(claims, 0);
   EXPECT_GT(exhausted, 0);
 }
