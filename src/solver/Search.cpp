@@ -124,6 +124,23 @@ bool TSearch<WordCount>::OtherOutmovesByContested(const TPosition& position, con
                         position.Spare - 1, Tables);
 }
 
+// The proven answer for the position from the table, or else by prove(), then stored.
+template <int32_t WordCount>
+template <typename ProveAnew>
+TProof TSearch<WordCount>::ThroughTable(const TPosition& position, ProveAnew prove) {
+  uint64_t hash = 0;
+  const TPosition key = Symmetries.Canonical(position, hash);
+  bool moverWins = false;
+  if (Table.Find(key, hash, moverWins)) {
+    ++TableHits;
+    return moverWins ? TProof::Win : TProof::Loss;
+  }
+  const int64_t nodesBefore = Nodes;
+  const TProof proof = prove();
+  if (proof != TProof::Stopped) Table.Store(key, hash, proof == TProof::Win, Nodes - nodesBefore);
+  return proof;
+}
+
 // A node. Exact at every step: the region split and the spare-move bounds are argued
 // where they are defined and below; the table hands out only proven results of the very
 // same position or of an image of it under a symmetry of the lines (Symmetries).
@@ -152,17 +169,20 @@ TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool boundsOpen
     untouchable.Other &= position.Other;
   }
 
-  uint64_t hash = 0;
-  const TPosition key = Symmetries.Canonical(position, hash);
-  bool moverWins = false;
-  if (Table.Find(key, hash, moverWins)) {
-    ++TableHits;
-    return moverWins ? TProof::Win : TProof::Loss;
+  // Where every line must be refuted, most positions have each line refuted at once by a
+  // reply (RefutedWhatever). That costs less than a look-up in the table, and such
+  // positions seldom come again, so it comes first, and its answer is not stored.
+  if (ply % 2 == 0) {
+    const TUntouchableAfterLines<WordCount> afterLines(position, untouchable, Tables, TListedByMakers::OtherLines);
+    TLines lines = position.Mover - Dominated(position);
+    lines -= RefutedWhatever(position, lines, afterLines, ply + 1);
+    if (lines.Empty() && position.Spare <= 0) return TProof::Loss;
+    return ThroughTable(position, [&] { return ProveByMoves(position, untouchable, ply, afterLines, lines); });
   }
-  const int64_t nodesBefore = Nodes;
-  const TProof proof = ProveByMoves(position, untouchable, ply);
-  if (proof != TProof::Stopped) Table.Store(key, hash, proof == TProof::Win, Nodes - nodesBefore);
-  return proof;
+  return ThroughTable(position, [&] {
+    const TUntouchableAfterLines<WordCount> afterLines(position, untouchable, Tables, TListedByMakers::MoverLines);
+    return ProveByMoves(position, untouchable, ply, afterLines, position.Mover - Dominated(position));
+  });
 }
 
 // The position after the mover draws the line, seen from the other player.
@@ -382,9 +402,11 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedWhatever(const TPosition& posit
   return refuted;
 }
 
-// A spare move, when there is one, comes after every line.
+// A spare move, when there is one, comes after every line. lines: the mover's lines still
+// to try (see Node).
 template <int32_t WordCount>
-TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouchable& untouchable, int32_t ply) {
+TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouchable& untouchable, int32_t ply,
+                                        const TUntouchableAfterLines<WordCount>& afterLines, const TLines& lines) {
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
   int64_t* history = History[ply & 1];
@@ -396,14 +418,9 @@ TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouc
   // cost a look at lines that are never searched, and the line to search is picked by a
   // first look at every line and full ratings of only the most promising.
   const bool everyLineRefutedLikely = ply % 2 == 0;
-  const TUntouchableAfterLines<WordCount> afterLines(
-      position, untouchable, Tables,
-      everyLineRefutedLikely ? TListedByMakers::OtherLines : TListedByMakers::MoverLines);
-  TLines lines = position.Mover - Dominated(position);
   int32_t rated = 0;
   int32_t count = 0;
   if (everyLineRefutedLikely) {
-    lines -= RefutedWhatever(position, lines, afterLines, ply + 1);
     count = OrderMoves(position, lines, order, true, winsAtOnce, afterLines, history, ply + 1);
     rated = count;
   } else {

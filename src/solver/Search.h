@@ -78,7 +78,10 @@ private:
 
   // boundsOpen: the bounds are known to leave the position open.
   TProof Node(TPosition position, int32_t ply, bool boundsOpen, TUntouchable untouchable);
-  TProof ProveByMoves(const TPosition& position, const TUntouchable& untouchable, int32_t ply);
+  template <typename ProveAnew>
+  TProof ThroughTable(const TPosition& position, ProveAnew prove);
+  TProof ProveByMoves(const TPosition& position, const TUntouchable& untouchable, int32_t ply,
+                      const TUntouchableAfterLines<WordCount>& afterLines, const TLines& lines);
   TLines Dominated(const TPosition& position) const;
   template <typename DrawerUntouchable>
   bool KillerWinsAtOnce(const TPosition& position, int32_t ply, DrawerUntouchable drawerUntouchable);
