@@ -29,12 +29,15 @@ TLineSetOf<WordCount> DrawerUntouchableAfter(const TSolvePositionOf<WordCount>& 
                                              const TLineSetOf<WordCount>& drawerUntouchableBefore, int32_t line,
                                              const TStrikesOf<WordCount>& tables);
 
+// Whose touchable lines TUntouchableAfterLines lists by the lines that make them
+// untouchable: nobody's, the mover's or the other's.
+enum class TListedByMakers { None, MoverLines, OtherLines };
+
 // The untouchable lines after each of many lines of one position, both sides, at a
 // fraction of their cost from scratch: the other's touchable lines are sorted once by
 // their lowest threat, and only those whose lowest threat a line takes away are looked at
-// after it; the mover's, when asked for (forEveryLine), are listed once by the lines that
-// make them untouchable. Large (up to 16 KiB); meant to live on the stack of one node.
-enum class TListedByMakers { None, MoverLines, OtherLines };
+// after it; one player's, when asked for, are listed once by the lines that make them
+// untouchable. Large (up to 16 KiB); meant to live on the stack of one node.
 
 template <int32_t WordCount>
 class TUntouchableAfterLines {
