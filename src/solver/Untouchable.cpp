@@ -110,13 +110,22 @@ template <int32_t WordCount>
 TUntouchableAfterLines<WordCount>::TUntouchableAfterLines(const TPosition& position,
                                                           const TUntouchableOf<WordCount>& before,
                                                           const TStrikesOf<WordCount>& tables, TListedByMakers listed)
-    : Tables(tables), Before(before), Listed(listed) {
+    : Tables(tables), Position(position), Before(before), Listed(listed) {
   // The rows of the tables are left unset on purpose: only those filled are ever read.
   if (listed == TListedByMakers::MoverLines)
     ByMaker.Fill(position.Mover, position.Mover - before.Mover, position.Other, tables);
   if (listed == TListedByMakers::OtherLines)
     ByMaker.Fill(position.Other, position.Other - before.Other, position.Mover, tables);
-  OtherLines.Fill(position.Other - before.Other, position.Mover, tables);
+}
+
+template <int32_t WordCount>
+const typename TUntouchableAfterLines<WordCount>::TByLowestThreat&
+TUntouchableAfterLines<WordCount>::OtherLinesByThreat() const {
+  if (!OtherLinesFilled) {
+    OtherLines.Fill(Position.Other - Before.Other, Position.Mover, Tables);
+    OtherLinesFilled = true;
+  }
+  return OtherLines;
 }
 
 // As DrawerUntouchableAfter, for both sides and with fewer candidates: a touchable line
@@ -126,7 +135,7 @@ TUntouchableAfterLines<WordCount>::TUntouchableAfterLines(const TPosition& posit
 // the drawer's own lines the line strikes.
 template <int32_t WordCount>
 TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::MoverAfter(const TPosition& next, int32_t line) const {
-  const TLines candidates = OtherLines.Of(Tables.OwnStruck(line)) & next.Mover;
+  const TLines candidates = OtherLinesByThreat().Of(Tables.OwnStruck(line)) & next.Mover;
   return (Before.Other & next.Mover) | UnstruckAmong(candidates, next.Other, Tables);
 }
 
@@ -155,7 +164,7 @@ TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::OtherAfterReply(const T
                                                                          const TLines& otherAfterLine) const {
   const TLines struckThreats = Tables.OwnStruck(line) | Tables.OtherStruck(reply);
   const TLines stillOpen = otherAfterLine & afterReply.Other;
-  const TLines candidates = (OtherLines.Of(struckThreats) & afterReply.Other) - stillOpen;
+  const TLines candidates = (OtherLinesByThreat().Of(struckThreats) & afterReply.Other) - stillOpen;
   return stillOpen | UnstruckAmong(candidates, afterReply.Mover, Tables);
 }
 

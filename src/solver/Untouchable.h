@@ -90,10 +90,16 @@ private:
   };
 
   const TStrikesOf<WordCount>& Tables;
+  TPosition Position;
   TUntouchableOf<WordCount> Before;
   TListedByMakers Listed;
-  TByMaker ByMaker;            // the listed player's touchable lines, by a line of his
-  TByLowestThreat OtherLines;  // the other's touchable lines, by a line of the mover
+  TByMaker ByMaker;  // the listed player's touchable lines, by a line of his
+  // The other's touchable lines, by a line of the mover. Sorted when first needed: where
+  // every line must be refuted, most positions need it for none.
+  mutable TByLowestThreat OtherLines;
+  mutable bool OtherLinesFilled = false;
+
+  const TByLowestThreat& OtherLinesByThreat() const;
 };
 
 }  // namespace vexa
