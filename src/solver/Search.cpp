@@ -41,6 +41,12 @@ void SortKeyed(TKeyedLine* keyed, int32_t count) {
 constexpr int32_t MoverShortfallTried = 7;
 constexpr int32_t OtherShortfallTried = 5;
 
+// The proof of a win alternates between positions where one line must be found and
+// positions where every line must be refuted. The search proves the first lines of the
+// position to solve, which usually win, so its positions at even depth are mostly of the
+// second kind.
+bool EveryLineRefutedLikely(int32_t ply) { return ply % 2 == 0; }
+
 }  // namespace
 
 template <int32_t WordCount>
@@ -172,7 +178,7 @@ TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool boundsOpen
   // Where every line must be refuted, most positions have each line refuted at once by a
   // reply (RefutedWhatever). That costs less than a look-up in the table, and such
   // positions seldom come again, so it comes first, and its answer is not stored.
-  if (ply % 2 == 0) {
+  if (EveryLineRefutedLikely(ply)) {
     const TUntouchableAfterLines<WordCount> afterLines(position, untouchable, Tables, TListedByMakers::OtherLines);
     TLines lines = position.Mover - Dominated(position);
     lines -= RefutedWhatever(position, lines, afterLines, ply + 1);
@@ -410,14 +416,12 @@ TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouc
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
   int64_t* history = History[ply & 1];
-  // The proof of a win alternates between positions where one line must be found and
-  // positions where every line must be refuted. The search proves the first lines of the
-  // position to solve, which usually win, so its positions at even depth are mostly of the
-  // second kind: there each line is first tried against the replies that refuted its
-  // siblings, which most often refute it too, before it is rated. Elsewhere this would
-  // cost a look at lines that are never searched, and the line to search is picked by a
-  // first look at every line and full ratings of only the most promising.
-  const bool everyLineRefutedLikely = ply % 2 == 0;
+  // Where every line must likely be refuted, each line is first tried against the replies
+  // that refuted its siblings, which most often refute it too, before it is rated.
+  // Elsewhere this would cost a look at lines that are never searched, and the line to
+  // search is picked by a first look at every line and full ratings of only the most
+  // promising.
+  const bool everyLineRefutedLikely = EveryLineRefutedLikely(ply);
   int32_t rated = 0;
   int32_t count = 0;
   if (everyLineRefutedLikely) {

@@ -38,7 +38,6 @@ enum class TListedByMakers { None, MoverLines, OtherLines };
 // their lowest threat, and only those whose lowest threat a line takes away are looked at
 // after it; one player's, when asked for, are listed once by the lines that make them
 // untouchable. Large (up to 16 KiB); meant to live on the stack of one node.
-
 template <int32_t WordCount>
 class TUntouchableAfterLines {
 public:
