@@ -26,6 +26,11 @@ constexpr int64_t StopCheckNodes = 1024;
 // Where one line must be found, the lines worth a full rating (OrderByFirstLook).
 constexpr int32_t LinesRatedInFull = 4;
 
+// Where no reply refutes every line at once, the replies tried as the first of two
+// (RefutedByTwoReplies). More refute more lines, but each costs a look at every second
+// reply.
+constexpr int32_t RepliesTriedTwice = 4;
+
 void SortKeyed(TKeyedLine* keyed, int32_t count) {
   std::sort(keyed, keyed + count, [](const TKeyedLine& a, const TKeyedLine& b) {
     if (a.Outlook != b.Outlook) return a.Outlook < b.Outlook;
@@ -176,12 +181,14 @@ TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool boundsOpen
   }
 
   // Where every line must be refuted, most positions have each line refuted at once by a
-  // reply (RefutedWhatever). That costs less than a look-up in the table, and such
+  // reply or two (RefutedByOneReply, RefutedByTwoReplies). That costs less than a look-up in the table, and such
   // positions seldom come again, so it comes first, and its answer is not stored.
   if (EveryLineRefutedLikely(ply)) {
     const TUntouchableAfterLines<WordCount> afterLines(position, untouchable, Tables, TListedByMakers::OtherLines);
     TLines lines = position.Mover - Dominated(position);
-    lines -= RefutedWhatever(position, lines, afterLines, ply + 1);
+    TFailedReplies failed;
+    lines -= RefutedByOneReply(position, lines, afterLines, ply + 1, failed);
+    if (!lines.Empty()) lines -= RefutedByTwoReplies(position, lines, afterLines, failed);
     if (lines.Empty() && position.Spare <= 0) return TProof::Loss;
     return ThroughTable(position, [&] { return ProveByMoves(position, untouchable, ply, afterLines, lines); });
   }
@@ -381,18 +388,24 @@ void TSearch<WordCount>::NoteKiller(int32_t line, int32_t ply) {
 //
 // The replies that last refuted lines at this depth are tried first, then every line of
 // the other that could refute a line not yet refuted. The first reply that refutes
-// anything becomes a killer reply (see KillerWinsAtOnce).
+// anything becomes a killer reply (see KillerWinsAtOnce). The replies that failed are
+// kept in failed, with how far they fell short, for RefutedByTwoReplies.
 template <int32_t WordCount>
-TLineSetOf<WordCount> TSearch<WordCount>::RefutedWhatever(const TPosition& position, const TLines& lines,
-                                                          const TUntouchableAfterLines<WordCount>& afterLines,
-                                                          int32_t replyPly) {
+TLineSetOf<WordCount> TSearch<WordCount>::RefutedByOneReply(const TPosition& position, const TLines& lines,
+                                                            const TUntouchableAfterLines<WordCount>& afterLines,
+                                                            int32_t replyPly, TFailedReplies& failed) {
   TLines refuted;
+  failed.Count = 0;
   auto tryReply = [&](int32_t reply) {
     if ((lines - refuted - Tables.OtherStruck(reply)).Empty()) return;
     const TPosition afterReply{position.Mover - Tables.OtherStruck(reply), position.Other - Tables.OwnStruck(reply),
                                position.Spare};
     const int32_t otherSure = MostMoves(afterLines.OtherAfterOwnLine(afterReply, reply), Tables);
-    if (otherSure - position.Spare + 1 < MostMoves(afterReply.Mover, Tables)) return;
+    const int32_t shortfall = MostMoves(afterReply.Mover, Tables) - (otherSure - position.Spare + 1);
+    if (shortfall > 0) {
+      failed.Replies[failed.Count++] = TFailedReply{shortfall, reply};
+      return;
+    }
     if (refuted.Empty()) NoteKiller(reply, replyPly);
     refuted |= lines - Tables.OtherStruck(reply);
   };
@@ -405,6 +418,65 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedWhatever(const TPosition& posit
     tryReply(killer);
   }
   ForEachLine(others, tryReply);
+  return refuted;
+}
+
+// Lines of the mover that a reply R and a second reply K refute together, where no reply
+// refutes them alone. Say the other draws R and then K while the mover passes twice, and
+// the plain loss test then holds for the mover with two moves to spare. Take a line L of
+// the mover that strikes neither R nor K, the reply R, and any answer M of the mover that
+// does not strike K. After L, R, M and K the loss test holds for the mover: as in
+// RefutedByOneReply, a largest set of his lines after all four, with L and M added, is a
+// set of his lines after R and K alone (L and M are open there and strike neither each
+// other nor the set), so his most moves are two fewer at least; and the other's
+// untouchable lines after R and K are struck by neither L nor M, so they stay open and
+// untouchable. So L is refuted by R when every answer M, that is every open line of the
+// mover after L and R, leaves such a K that L does not strike. Without a spare move of
+// his own (spare count above nought) the mover cannot pass instead of answering.
+//
+// The replies tried as R are those that fell shortest in RefutedByOneReply, and each needs
+// the other's untouchable lines after each K: listed once for the position after R,
+// mostly copied from the listing for this position.
+template <int32_t WordCount>
+TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& position, const TLines& lines,
+                                                              const TUntouchableAfterLines<WordCount>& afterLines,
+                                                              TFailedReplies& failed) {
+  TLines refuted;
+  if (position.Spare > 0) return refuted;
+  TFailedReply* replies = failed.Replies;
+  std::sort(replies, replies + failed.Count, [](const TFailedReply& a, const TFailedReply& b) {
+    return a.Shortfall != b.Shortfall ? a.Shortfall < b.Shortfall : a.Reply < b.Reply;
+  });
+  const TMadeUntouchable<WordCount>& otherMadeBefore = afterLines.OtherLinesListed();
+  TMadeUntouchable<WordCount> otherMade;
+  int32_t tried = 0;
+  for (int32_t i = 0; i < failed.Count && tried < RepliesTriedTwice; ++i) {
+    const int32_t reply = replies[i].Reply;
+    const TLines open = lines - refuted - Tables.OtherStruck(reply);
+    if (open.Empty()) continue;
+    ++tried;
+    const TPosition afterReply{position.Mover - Tables.OtherStruck(reply), position.Other - Tables.OwnStruck(reply),
+                               position.Spare};
+    const TLines otherUntouchable =
+        otherMadeBefore.UntouchableAfter(afterLines.UntouchableBefore().Other, afterReply.Other, reply);
+    otherMade.FillAfterOwnLine(otherMadeBefore, reply, afterReply.Other, afterReply.Other - otherUntouchable,
+                               afterReply.Mover, Tables);
+    int32_t seconds[MaxSolveLines];
+    int32_t secondCount = 0;
+    ForEachLine(afterReply.Other, [&](int32_t second) {
+      const TPosition afterBoth{afterReply.Mover - Tables.OtherStruck(second),
+                                afterReply.Other - Tables.OwnStruck(second), position.Spare};
+      const TLines otherSureLines = otherMade.UntouchableAfter(otherUntouchable, afterBoth.Other, second);
+      if (MostMoves(otherSureLines, Tables) - position.Spare + 2 >= MostMoves(afterBoth.Mover, Tables))
+        seconds[secondCount++] = second;
+    });
+    ForEachLine(open, [&](int32_t line) {
+      TLines answersLeft = afterReply.Mover - Tables.OwnStruck(line);
+      for (int32_t k = 0; k < secondCount && !answersLeft.Empty(); ++k)
+        if (!Tables.OtherStruck(line).Has(seconds[k])) answersLeft &= Tables.OtherStruck(seconds[k]);
+      if (answersLeft.Empty()) refuted.Add(line);
+    });
+  }
   return refuted;
 }
 

@@ -86,8 +86,20 @@ private:
   template <typename DrawerUntouchable>
   bool KillerWinsAtOnce(const TPosition& position, int32_t ply, DrawerUntouchable drawerUntouchable);
   void NoteKiller(int32_t line, int32_t ply);
-  TLines RefutedWhatever(const TPosition& position, const TLines& lines,
-                         const TUntouchableAfterLines<WordCount>& afterLines, int32_t replyPly);
+  // Replies that refuted no line alone, with how many moves they fell short by.
+  struct TFailedReply {
+    int32_t Shortfall;
+    int32_t Reply;
+  };
+  struct TFailedReplies {
+    TFailedReply Replies[MaxSolveLines];
+    int32_t Count = 0;
+  };
+  TLines RefutedByOneReply(const TPosition& position, const TLines& lines,
+                           const TUntouchableAfterLines<WordCount>& afterLines, int32_t replyPly,
+                           TFailedReplies& failed);
+  TLines RefutedByTwoReplies(const TPosition& position, const TLines& lines,
+                             const TUntouchableAfterLines<WordCount>& afterLines, TFailedReplies& failed);
   TProof RateLine(const TPosition& position, const TPosition& next, int32_t line, const TUntouchable& untouchable,
                   const int64_t* history, TKeyedLine& keyed) const;
   int32_t OrderByFirstLook(const TPosition& position, const TLines& lines, int32_t* order, bool& winsAtOnce,

@@ -86,24 +86,48 @@ TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::TByLowestThreat::Of(con
 // every threat strikes: the threats' strike sets, intersected. They are few, and are
 // found once for the position instead of once for every line drawn.
 template <int32_t WordCount>
-void TUntouchableAfterLines<WordCount>::TByMaker::Fill(const TLines& own, const TLines& touchable,
-                                                       const TLines& threats, const TStrikesOf<WordCount>& tables) {
+void TMadeUntouchable<WordCount>::Fill(const TLines& own, const TLines& touchable, const TLines& threats,
+                                       const TStrikesOf<WordCount>& tables) {
   ForEachLine(own, [&](int32_t maker) {
     for (uint64_t& word : Lines[maker]) word = 0;
   });
-  ForEachLine(touchable, [&](int32_t line) {
-    // Drawing a line that overlaps this one takes it away instead.
-    TLines makers = own - tables.OwnStruck(line);
-    ForEachLine(tables.OtherStruck(line) & threats, [&](int32_t threat) { makers &= tables.OtherStruck(threat); });
-    ForEachLine(makers, [&](int32_t maker) { Lines[maker][line >> 6] |= uint64_t(1) << (line & 63); });
+  ForEachLine(touchable, [&](int32_t line) { AddMakersOf(line, own, threats, tables); });
+}
+
+// Lines only leave open sets, so the player's touchable lines after his line were
+// touchable before it, with the same threats or fewer, and each has the makers it had
+// (those still open) and maybe more. Only a line whose threats the line struck can have
+// more, and such a line lies in the line's ReachOfOtherStruck; the others keep theirs.
+// A row copied may also hold lines that are no longer open or touchable: the first drop
+// out by openAfter in UntouchableAfter, the second are among untouchableBefore there.
+template <int32_t WordCount>
+void TMadeUntouchable<WordCount>::FillAfterOwnLine(const TMadeUntouchable& before, int32_t line, const TLines& own,
+                                                   const TLines& touchable, const TLines& threats,
+                                                   const TStrikesOf<WordCount>& tables) {
+  ForEachLine(own, [&](int32_t maker) {
+    for (int32_t w = 0; w < WordCount; ++w) Lines[maker][w] = before.Lines[maker][w];
   });
+  ForEachLine(touchable & tables.ReachOfOtherStruck(line),
+              [&](int32_t changed) { AddMakersOf(changed, own, threats, tables); });
 }
 
 template <int32_t WordCount>
-TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::TByMaker::MadeBy(int32_t line) const {
-  TLines lines;
-  for (int32_t w = 0; w < WordCount; ++w) lines.Words[w] = Lines[line][w];
-  return lines;
+void TMadeUntouchable<WordCount>::AddMakersOf(int32_t line, const TLines& own, const TLines& threats,
+                                              const TStrikesOf<WordCount>& tables) {
+  // Drawing a line that overlaps this one takes it away instead.
+  TLines makers = own - tables.OwnStruck(line);
+  ForEachLine(tables.OtherStruck(line) & threats, [&](int32_t threat) { makers &= tables.OtherStruck(threat); });
+  ForEachLine(makers, [&](int32_t maker) { Lines[maker][line >> 6] |= uint64_t(1) << (line & 63); });
+}
+
+// The row may hold lines the line strikes, or that were untouchable already: the first
+// are not in openAfter, the second are in untouchableBefore.
+template <int32_t WordCount>
+TLineSetOf<WordCount> TMadeUntouchable<WordCount>::UntouchableAfter(const TLines& untouchableBefore,
+                                                                    const TLines& openAfter, int32_t line) const {
+  TLines made;
+  for (int32_t w = 0; w < WordCount; ++w) made.Words[w] = Lines[line][w];
+  return (untouchableBefore | made) & openAfter;
 }
 
 template <int32_t WordCount>
@@ -141,7 +165,7 @@ TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::MoverAfter(const TPosit
 
 template <int32_t WordCount>
 TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::OtherAfter(const TPosition& next, int32_t line) const {
-  if (Listed == TListedByMakers::MoverLines) return (Before.Mover | ByMaker.MadeBy(line)) & next.Other;
+  if (Listed == TListedByMakers::MoverLines) return ByMaker.UntouchableAfter(Before.Mover, next.Other, line);
   return DrawerUntouchableAfter(next, Before.Mover, line, Tables);
 }
 
@@ -151,7 +175,7 @@ TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::OtherAfter(const TPosit
 template <int32_t WordCount>
 TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::OtherAfterOwnLine(const TPosition& afterOwnLine,
                                                                            int32_t line) const {
-  if (Listed == TListedByMakers::OtherLines) return (Before.Other | ByMaker.MadeBy(line)) & afterOwnLine.Other;
+  if (Listed == TListedByMakers::OtherLines) return ByMaker.UntouchableAfter(Before.Other, afterOwnLine.Other, line);
   return DrawerUntouchableAfter(afterOwnLine, Before.Other, line, Tables);
 }
 
@@ -177,6 +201,9 @@ template TLineSetOf<3> DrawerUntouchableAfter(const TSolvePositionOf<3>&, const 
                                               const TStrikesOf<3>&);
 template TLineSetOf<4> DrawerUntouchableAfter(const TSolvePositionOf<4>&, const TLineSetOf<4>&, int32_t,
                                               const TStrikesOf<4>&);
+template class TMadeUntouchable<2>;
+template class TMadeUntouchable<3>;
+template class TMadeUntouchable<4>;
 template class TUntouchableAfterLines<2>;
 template class TUntouchableAfterLines<3>;
 template class TUntouchableAfterLines<4>;

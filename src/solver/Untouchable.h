@@ -29,6 +29,31 @@ TLineSetOf<WordCount> DrawerUntouchableAfter(const TSolvePositionOf<WordCount>& 
                                              const TLineSetOf<WordCount>& drawerUntouchableBefore, int32_t line,
                                              const TStrikesOf<WordCount>& tables);
 
+// One player's touchable lines, listed by each of his lines whose drawing makes them
+// untouchable. Rows are filled only for his open lines, the only ones asked about, so the
+// whole never needs clearing. Large (up to 8 KiB); meant to live on the stack of one node.
+template <int32_t WordCount>
+class TMadeUntouchable {
+public:
+  using TLines = TLineSetOf<WordCount>;
+
+  // own: the player's open lines; touchable: those of them that threats, the opponent's
+  // open lines, strike.
+  void Fill(const TLines& own, const TLines& touchable, const TLines& threats, const TStrikesOf<WordCount>& tables);
+  // The same after the player drew the line while the opponent passed, from before, the
+  // listing of the position before it; own, touchable and threats are those after it.
+  void FillAfterOwnLine(const TMadeUntouchable& before, int32_t line, const TLines& own, const TLines& touchable,
+                        const TLines& threats, const TStrikesOf<WordCount>& tables);
+  // The player's untouchable lines after he drew one of his open lines: untouchableBefore
+  // were those before it, openAfter are his open lines after it.
+  TLines UntouchableAfter(const TLines& untouchableBefore, const TLines& openAfter, int32_t line) const;
+
+private:
+  uint64_t Lines[MaxSolveLines][WordCount];
+
+  void AddMakersOf(int32_t line, const TLines& own, const TLines& threats, const TStrikesOf<WordCount>& tables);
+};
+
 // Whose touchable lines TUntouchableAfterLines lists by the lines that make them
 // untouchable: nobody's, the mover's or the other's.
 enum class TListedByMakers { None, MoverLines, OtherLines };
@@ -62,6 +87,9 @@ public:
   // The untouchable lines of the other in afterOwnLine, the position after he drew one of
   // his open lines while the mover passed.
   TLines OtherAfterOwnLine(const TPosition& afterOwnLine, int32_t line) const;
+  // The other's listing, where his lines are listed (TListedByMakers::OtherLines).
+  const TMadeUntouchable<WordCount>& OtherLinesListed() const { return ByMaker; }
+  const TUntouchableOf<WordCount>& UntouchableBefore() const { return Before; }
   TUntouchableOf<WordCount> After(const TPosition& next, int32_t line) const {
     return TUntouchableOf<WordCount>{MoverAfter(next, line), OtherAfter(next, line)};
   }
@@ -78,21 +106,11 @@ private:
     TLines Of(const TLines& threats) const;
   };
 
-  // One player's touchable lines by each of his lines whose drawing makes them
-  // untouchable. Rows are filled only for his lines, the only ones asked about.
-  struct TByMaker {
-    uint64_t Lines[MaxSolveLines][WordCount];
-
-    void Fill(const TLines& own, const TLines& touchable, const TLines& threats, const TStrikesOf<WordCount>& tables);
-    // The lines that drawing this one makes untouchable, some of which it may strike.
-    TLines MadeBy(int32_t line) const;
-  };
-
   const TStrikesOf<WordCount>& Tables;
   TPosition Position;
   TUntouchableOf<WordCount> Before;
   TListedByMakers Listed;
-  TByMaker ByMaker;  // the listed player's touchable lines, by a line of his
+  TMadeUntouchable<WordCount> ByMaker;  // the listed player's touchable lines
   // The other's touchable lines, by a line of the mover. Sorted when first needed: where
   // every line must be refuted, most positions need it for none.
   mutable TByLowestThreat OtherLines;

@@ -181,8 +181,21 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
           ForEachLine(position.Other, [&](int32_t own) {
             const TSolvePosition afterOwn{position.Mover - tables.OtherStruck(own),
                                           position.Other - tables.OwnStruck(own), 0};
-            ASSERT_TRUE(afterLines.OtherAfterOwnLine(afterOwn, own) == UntouchableIn(afterOwn, tables).Other)
+            const TLineSet ownUntouchable = afterLines.OtherAfterOwnLine(afterOwn, own);
+            ASSERT_TRUE(ownUntouchable == UntouchableIn(afterOwn, tables).Other)
                 << "after the other's line " << own << ", listed " << int(listed);
+            if (listed != TListedByMakers::OtherLines) return;
+            // And every second line of his, through the listing derived for afterOwn.
+            TMadeUntouchable<LineSetWords> made;
+            made.FillAfterOwnLine(afterLines.OtherLinesListed(), own, afterOwn.Other, afterOwn.Other - ownUntouchable,
+                                  afterOwn.Mover, tables);
+            ForEachLine(afterOwn.Other, [&](int32_t second) {
+              const TSolvePosition afterBoth{afterOwn.Mover - tables.OtherStruck(second),
+                                             afterOwn.Other - tables.OwnStruck(second), 0};
+              ASSERT_TRUE(made.UntouchableAfter(ownUntouchable, afterBoth.Other, second) ==
+                          UntouchableIn(afterBoth, tables).Other)
+                  << "after the other's lines " << own << " and " << second;
+            });
           });
         }
         const int32_t line = lines[random() % lines.size()];
@@ -248,6 +261,33 @@ TEST(SolverContested, ClaimsOnlyWhatExhaustionConfirms) {
   EXPECT_GT(losses, 0);
 }
 
+// The position after a line of the mover, or of the other, with the mover still to move:
+// the claims below let the other move twice in a row.
+TSolvePosition AfterMoverLine(const TSolvePosition& position, int32_t line, const TStrikesOf<LineSetWords>& tables) {
+  return TSolvePosition{position.Mover - tables.OwnStruck(line), position.Other - tables.OtherStruck(line)};
+}
+
+TSolvePosition AfterOtherLine(const TSolvePosition& position, int32_t line, const TStrikesOf<LineSetWords>& tables) {
+  return TSolvePosition{position.Mover - tables.OtherStruck(line), position.Other - tables.OwnStruck(line)};
+}
+
+// How far the plain loss test of the bounds holds for the mover: the other's sure moves
+// less the mover's most moves, from scratch. He loses where it is nought or more.
+int32_t LossSlack(const TSolvePosition& position, const TStrikesOf<LineSetWords>& tables) {
+  return MostMoves(UntouchableIn(position, tables).Other, tables) - MostMoves(position.Mover, tables);
+}
+
+// Whether the other wins after the mover draws the line, by exhaustion.
+bool OtherWinsAfter(const TReferenceGame& game, const TLineTables& lineTables, int32_t line) {
+  TReferenceGame next = game;
+  if (!next.Play(lineTables.Line(line))) return false;
+  std::map<std::string, bool> seen;
+  return MoverWinsByExhaustion(next, seen);
+}
+
+// Positions small enough for the exhaustive search of the claims below.
+bool SmallEnough(const TSolvePosition& position) { return position.Mover.Count() + position.Other.Count() <= 20; }
+
 // A reply of the other after which, were the mover to pass, the plain loss test holds for
 // the mover with a move to spare, refutes every line of his that does not strike it: the
 // loss test holds after line and reply. Checked along random games at every position and
@@ -259,26 +299,63 @@ TEST(SolverRefutation, AReplyAheadByAMoveRefutesEveryLineNotStrikingIt) {
       6, 11,
       [&](const TReferenceGame& game, const TLineTables& lineTables, const TStrikesOf<LineSetWords>& tables,
           const TSolvePosition& position) {
-        auto after = [&](int32_t moverLine, int32_t reply) {
-          TSolvePosition next = position;
-          if (moverLine >= 0)
-            next = {next.Mover - tables.OwnStruck(moverLine), next.Other - tables.OtherStruck(moverLine)};
-          return TSolvePosition{next.Mover - tables.OtherStruck(reply), next.Other - tables.OwnStruck(reply)};
-        };
-        auto lossSlack = [&](const TSolvePosition& next) {
-          return MostMoves(UntouchableIn(next, tables).Other, tables) - MostMoves(next.Mover, tables);
-        };
-        const bool small = position.Mover.Count() + position.Other.Count() <= 20;
         ForEachLine(position.Other, [&](int32_t reply) {
-          if (lossSlack(after(-1, reply)) + 1 < 0) return;
+          if (LossSlack(AfterOtherLine(position, reply, tables), tables) + 1 < 0) return;
           ForEachLine(position.Mover - tables.OtherStruck(reply), [&](int32_t line) {
             ++claims;
-            ASSERT_GE(lossSlack(after(line, reply)), 0) << "line " << line << ", reply " << reply;
-            if (!small) return;
-            TReferenceGame next = game;
-            ASSERT_TRUE(next.Play(lineTables.Line(line)));
-            std::map<std::string, bool> seen;
-            ASSERT_TRUE(MoverWinsByExhaustion(next, seen)) << "line " << line << ", reply " << reply;
+            const TSolvePosition afterBoth = AfterOtherLine(AfterMoverLine(position, line, tables), reply, tables);
+            ASSERT_GE(LossSlack(afterBoth, tables), 0) << "line " << line << ", reply " << reply;
+            if (!SmallEnough(position)) return;
+            ASSERT_TRUE(OtherWinsAfter(game, lineTables, line)) << "line " << line << ", reply " << reply;
+            ++exhausted;
+          });
+        });
+      });
+  EXPECT_GT(claims, 0);
+  EXPECT_GT(exhausted, 0);
+}
+
+// Two replies R and K of the other after which, were the mover to pass twice, the plain
+// loss test holds for the mover with two moves to spare, refute a line L striking neither
+// when every answer of the mover after L and R leaves such a K that L does not strike
+// either: the loss test holds after L, R, the answer and K. Checked along random games at
+// every position and first reply, for every line so refuted and every answer, and where
+// positions are small enough, by exhaustion too: the other then wins after the line. A
+// slack of three instead of two makes the check fail.
+TEST(SolverRefutation, TwoRepliesAheadByTwoMovesRefuteTheLinesTheyAnswer) {
+  int32_t claims = 0, exhausted = 0;
+  ForEachPositionOfRandomGames(
+      4, 13,
+      [&](const TReferenceGame& game, const TLineTables& lineTables, const TStrikesOf<LineSetWords>& tables,
+          const TSolvePosition& position) {
+        ForEachLine(position.Other, [&](int32_t reply) {
+          const TSolvePosition afterReply = AfterOtherLine(position, reply, tables);
+          std::vector<int32_t> seconds;
+          ForEachLine(afterReply.Other, [&](int32_t second) {
+            if (LossSlack(AfterOtherLine(afterReply, second, tables), tables) + 2 >= 0) seconds.push_back(second);
+          });
+          ForEachLine(position.Mover - tables.OtherStruck(reply), [&](int32_t line) {
+            const TSolvePosition afterLineAndReply = AfterMoverLine(afterReply, line, tables);
+            // The second reply to each answer, or -1 where there is none.
+            std::vector<std::pair<int32_t, int32_t>> answered;
+            bool refuted = true;
+            ForEachLine(afterLineAndReply.Mover, [&](int32_t answer) {
+              int32_t found = -1;
+              for (int32_t second : seconds)
+                if (!tables.OtherStruck(line).Has(second) && !tables.OtherStruck(answer).Has(second)) found = second;
+              refuted = refuted && found >= 0;
+              answered.push_back({answer, found});
+            });
+            if (!refuted) return;
+            ++claims;
+            for (const auto& [answer, second] : answered) {
+              const TSolvePosition afterAll =
+                  AfterOtherLine(AfterMoverLine(afterLineAndReply, answer, tables), second, tables);
+              ASSERT_GE(LossSlack(afterAll, tables), 0)
+                  << "line " << line << ", reply " << reply << ", answer " << answer << ", second " << second;
+            }
+            if (!SmallEnough(position)) return;
+            ASSERT_TRUE(OtherWinsAfter(game, lineTables, line)) << "line " << line << ", reply " << reply;
             ++exhausted;
           });
         });
