@@ -443,24 +443,27 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& p
                                                               TFailedReplies& failed) {
   TLines refuted;
   if (position.Spare > 0) return refuted;
-  TFailedReply* replies = failed.Replies;
-  std::sort(replies, replies + failed.Count, [](const TFailedReply& a, const TFailedReply& b) {
-    return a.Shortfall != b.Shortfall ? a.Shortfall < b.Shortfall : a.Reply < b.Reply;
-  });
   const TMadeUntouchable<WordCount>& otherMadeBefore = afterLines.OtherLinesListed();
   TMadeUntouchable<WordCount> otherMade;
-  int32_t tried = 0;
-  for (int32_t i = 0; i < failed.Count && tried < RepliesTriedTwice; ++i) {
-    const int32_t reply = replies[i].Reply;
+  for (int32_t tried = 0; tried < RepliesTriedTwice; ++tried) {
+    // The reply that fell shortest among those not tried that could refute a line left.
+    TFailedReply* best = nullptr;
+    for (int32_t i = 0; i < failed.Count; ++i) {
+      TFailedReply& candidate = failed.Replies[i];
+      if (candidate.Reply < 0 || (best && best->Shortfall <= candidate.Shortfall)) continue;
+      if ((lines - refuted - Tables.OtherStruck(candidate.Reply)).Empty()) continue;
+      best = &candidate;
+    }
+    if (!best) break;
+    const int32_t reply = best->Reply;
+    best->Reply = -1;  // tried
     const TLines open = lines - refuted - Tables.OtherStruck(reply);
-    if (open.Empty()) continue;
-    ++tried;
     const TPosition afterReply{position.Mover - Tables.OtherStruck(reply), position.Other - Tables.OwnStruck(reply),
                                position.Spare};
     const TLines otherUntouchable =
         otherMadeBefore.UntouchableAfter(afterLines.UntouchableBefore().Other, afterReply.Other, reply);
-    otherMade.FillAfterOwnLine(otherMadeBefore, reply, afterReply.Other, afterReply.Other - otherUntouchable,
-                               afterReply.Mover, Tables);
+    otherMade.FillAfterOwnLine(otherMadeBefore, reply, position.Mover, afterReply.Other,
+                               afterReply.Other - otherUntouchable, afterReply.Mover, Tables);
     int32_t seconds[MaxSolveLines];
     int32_t secondCount = 0;
     ForEachLine(afterReply.Other, [&](int32_t second) {

@@ -96,19 +96,21 @@ void TMadeUntouchable<WordCount>::Fill(const TLines& own, const TLines& touchabl
 
 // Lines only leave open sets, so the player's touchable lines after his line were
 // touchable before it, with the same threats or fewer, and each has the makers it had
-// (those still open) and maybe more. Only a line whose threats the line struck can have
-// more, and such a line lies in the line's ReachOfOtherStruck; the others keep theirs.
-// A row copied may also hold lines that are no longer open or touchable: the first drop
-// out by openAfter in UntouchableAfter, the second are among untouchableBefore there.
+// (those still open) and maybe more. Only a line that one of the threats the line struck
+// strikes can have more; the others keep theirs. A row copied may also hold lines that
+// are no longer open or touchable: the first drop out by openAfter in UntouchableAfter,
+// the second are among untouchableBefore there.
 template <int32_t WordCount>
-void TMadeUntouchable<WordCount>::FillAfterOwnLine(const TMadeUntouchable& before, int32_t line, const TLines& own,
+void TMadeUntouchable<WordCount>::FillAfterOwnLine(const TMadeUntouchable& before, int32_t line,
+                                                   const TLines& threatsBefore, const TLines& own,
                                                    const TLines& touchable, const TLines& threats,
                                                    const TStrikesOf<WordCount>& tables) {
   ForEachLine(own, [&](int32_t maker) {
     for (int32_t w = 0; w < WordCount; ++w) Lines[maker][w] = before.Lines[maker][w];
   });
-  ForEachLine(touchable & tables.ReachOfOtherStruck(line),
-              [&](int32_t changed) { AddMakersOf(changed, own, threats, tables); });
+  TLines changed;
+  ForEachLine(threatsBefore & tables.OtherStruck(line), [&](int32_t struck) { changed |= tables.OtherStruck(struck); });
+  ForEachLine(touchable & changed, [&](int32_t touched) { AddMakersOf(touched, own, threats, tables); });
 }
 
 template <int32_t WordCount>
@@ -118,16 +120,6 @@ void TMadeUntouchable<WordCount>::AddMakersOf(int32_t line, const TLines& own, c
   TLines makers = own - tables.OwnStruck(line);
   ForEachLine(tables.OtherStruck(line) & threats, [&](int32_t threat) { makers &= tables.OtherStruck(threat); });
   ForEachLine(makers, [&](int32_t maker) { Lines[maker][line >> 6] |= uint64_t(1) << (line & 63); });
-}
-
-// The row may hold lines the line strikes, or that were untouchable already: the first
-// are not in openAfter, the second are in untouchableBefore.
-template <int32_t WordCount>
-TLineSetOf<WordCount> TMadeUntouchable<WordCount>::UntouchableAfter(const TLines& untouchableBefore,
-                                                                    const TLines& openAfter, int32_t line) const {
-  TLines made;
-  for (int32_t w = 0; w < WordCount; ++w) made.Words[w] = Lines[line][w];
-  return (untouchableBefore | made) & openAfter;
 }
 
 template <int32_t WordCount>

@@ -41,12 +41,19 @@ public:
   // open lines, strike.
   void Fill(const TLines& own, const TLines& touchable, const TLines& threats, const TStrikesOf<WordCount>& tables);
   // The same after the player drew the line while the opponent passed, from before, the
-  // listing of the position before it; own, touchable and threats are those after it.
-  void FillAfterOwnLine(const TMadeUntouchable& before, int32_t line, const TLines& own, const TLines& touchable,
-                        const TLines& threats, const TStrikesOf<WordCount>& tables);
+  // listing of the position before it with threatsBefore; own, touchable and threats are
+  // those after it.
+  void FillAfterOwnLine(const TMadeUntouchable& before, int32_t line, const TLines& threatsBefore, const TLines& own,
+                        const TLines& touchable, const TLines& threats, const TStrikesOf<WordCount>& tables);
   // The player's untouchable lines after he drew one of his open lines: untouchableBefore
-  // were those before it, openAfter are his open lines after it.
-  TLines UntouchableAfter(const TLines& untouchableBefore, const TLines& openAfter, int32_t line) const;
+  // were those before it, openAfter are his open lines after it. The line's row may hold
+  // lines it strikes, or that were untouchable already: the first are not in openAfter,
+  // the second are in untouchableBefore.
+  TLines UntouchableAfter(const TLines& untouchableBefore, const TLines& openAfter, int32_t line) const {
+    TLines made;
+    for (int32_t w = 0; w < WordCount; ++w) made.Words[w] = Lines[line][w];
+    return (untouchableBefore | made) & openAfter;
+  }
 
 private:
   uint64_t Lines[MaxSolveLines][WordCount];

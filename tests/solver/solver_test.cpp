@@ -187,8 +187,8 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
             if (listed != TListedByMakers::OtherLines) return;
             // And every second line of his, through the listing derived for afterOwn.
             TMadeUntouchable<LineSetWords> made;
-            made.FillAfterOwnLine(afterLines.OtherLinesListed(), own, afterOwn.Other, afterOwn.Other - ownUntouchable,
-                                  afterOwn.Mover, tables);
+            made.FillAfterOwnLine(afterLines.OtherLinesListed(), own, position.Mover, afterOwn.Other,
+                                  afterOwn.Other - ownUntouchable, afterOwn.Mover, tables);
             ForEachLine(afterOwn.Other, [&](int32_t second) {
               const TSolvePosition afterBoth{afterOwn.Mover - tables.OtherStruck(second),
                                              afterOwn.Other - tables.OwnStruck(second), 0};
