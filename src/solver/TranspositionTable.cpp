@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace vexa {
 
 namespace {
@@ -9,6 +13,24 @@ namespace {
 template <int32_t WordCount>
 bool SamePosition(const TSolvePositionOf<WordCount>& a, const TSolvePositionOf<WordCount>& b) {
   return a.Spare == b.Spare && a.Mover == b.Mover && a.Other == b.Other;
+}
+
+// Asks the system to back this memory with large pages (2 MiB on Linux) where it can.
+// Entries are stored all over the table, so even a solve of a hundred thousand positions
+// touches nearly every small page of it, and taking each of those on first touch cost a
+// fifth of the time of an 8 x 8 solve, and more with two threads, which wait for each
+// other there. Only a hint: without it, or where the system declines, nothing changes
+// but the speed.
+void AskForLargePages(void* memory, size_t bytes) {
+#ifdef __linux__
+  constexpr uintptr_t LargePage = uintptr_t(2) << 20;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(memory) + LargePage - 1) & ~(LargePage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(memory) + bytes) & ~(LargePage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)memory;
+  (void)bytes;
+#endif
 }
 
 }  // namespace
@@ -19,6 +41,7 @@ TTranspositionTable<WordCount>::TTranspositionTable(size_t bytes) : Locks(new st
   while (2 * buckets * BucketSize * sizeof(TEntry) <= bytes) buckets *= 2;
   Entries.reset(static_cast<TEntry*>(std::calloc(buckets * BucketSize, sizeof(TEntry))));
   if (!Entries) throw std::bad_alloc();
+  AskForLargePages(Entries.get(), buckets * BucketSize * sizeof(TEntry));
   BucketMask = buckets - 1;
 }
 

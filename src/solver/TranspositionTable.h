@@ -38,7 +38,8 @@ private:
   static constexpr size_t LockCount = 1024;
 
   // Zeroed memory from calloc: the system hands out its pages only when they are first
-  // written, so a large table costs nothing for a small solve.
+  // written, so a large table costs nothing for a small solve. Large pages are asked for
+  // (see AskForLargePages).
   struct TFree {
     void operator()(TEntry* entries) const { std::free(entries); }
   };
