@@ -162,22 +162,13 @@ void Conclude(const TRootWork<WordCount>& work, const TLineTables& tables, int32
   if (firstWin >= 0) report.Line = asMove(firstWin);
 }
 
-// A small position never fills a large table, and each page of it costs a page fault
-// when first touched, which for a solve of a few thousand nodes takes longer than the
-// solve. The table's size only changes the speed, never a result.
-size_t TableBytesFor(int32_t lines, size_t limit) {
-  if (lines <= 48) return std::min(limit, size_t(4) << 20);
-  if (lines <= 96) return std::min(limit, size_t(32) << 20);
-  return limit;
-}
-
 // The solve with sets of lines of WordCount words.
 template <int32_t WordCount>
 TSolveReport SolveWith(const TLineTables& lineTables, const TPlayer& mover, const TPlayer& other,
                        const TSolveOptions& options, TClock::time_point start) {
   const TStrikesOf<WordCount> tables(lineTables);
   const TSymmetries symmetries(lineTables);
-  TTranspositionTable<WordCount> table(TableBytesFor(tables.Count(), options.TableBytes));
+  TTranspositionTable<WordCount> table(options.TableBytes);
   TRootWork<WordCount> work(tables, symmetries, table);
   using TLines = TLineSetOf<WordCount>;
   work.Root = TSolvePositionOf<WordCount>{TLines::Narrowed(lineTables.OpenIn(mover.RemainingField)),

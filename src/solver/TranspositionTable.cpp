@@ -33,6 +33,9 @@ void AskForLargePages(void* memory, size_t bytes) {
 #endif
 }
 
+// The part of the table in use at first: 64 Ki buckets, a few MiB.
+constexpr size_t FirstActiveBuckets = size_t(1) << 16;
+
 }  // namespace
 
 template <int32_t WordCount>
@@ -42,7 +45,20 @@ TTranspositionTable<WordCount>::TTranspositionTable(size_t bytes) : Locks(new st
   Entries.reset(static_cast<TEntry*>(std::calloc(buckets * BucketSize, sizeof(TEntry))));
   if (!Entries) throw std::bad_alloc();
   AskForLargePages(Entries.get(), buckets * BucketSize * sizeof(TEntry));
-  BucketMask = buckets - 1;
+  WholeMask = buckets - 1;
+  ActiveMask = std::min(buckets, FirstActiveBuckets) - 1;
+}
+
+// The part in use doubles when the stores so far outnumber its buckets: half its entries
+// would be taken if they went to empty ones. When the part in use doubles, an entry stays in its bucket, where the
+// look-ups of its position still go when the new bit of its hash is nought, and is lost otherwise: a result missed is
+// only found again, never wrong. Threads may meanwhile use either part; a bucket's lock goes with the bucket, whichever
+// part it was reached by.
+template <int32_t WordCount>
+void TTranspositionTable<WordCount>::NoteStored() {
+  const size_t stored = Stored.fetch_add(1, std::memory_order_relaxed) + 1;
+  size_t mask = ActiveMask.load(std::memory_order_relaxed);
+  if (mask < WholeMask && stored > mask + 1) ActiveMask.compare_exchange_strong(mask, 2 * mask + 1);
 }
 
 template <int32_t WordCount>
@@ -69,6 +85,7 @@ void TTranspositionTable<WordCount>::Store(const TPosition& position, uint64_t h
   TEntry* target = &Entries[bucket * BucketSize];
   const bool firstTaken = target->State != 0 && !SamePosition(target->Position, position);
   if (firstTaken && target->Work > workKept) target = &Entries[bucket * BucketSize + 1];
+  NoteStored();
   target->Position = position;
   target->Work = workKept;
   target->State = moverWins ? 1 : 2;

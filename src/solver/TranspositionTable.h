@@ -3,6 +3,7 @@
 // whole position, so a hash collision can never hand out a wrong result.
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -19,7 +20,7 @@ class TTranspositionTable {
 public:
   using TPosition = TSolvePositionOf<WordCount>;
 
-  // Uses about this many bytes (at least one bucket).
+  // Uses about this many bytes at most (at least one bucket).
   explicit TTranspositionTable(size_t bytes);
 
   // The stored result of the position (true: the mover wins); false when none is stored.
@@ -44,10 +45,18 @@ private:
     void operator()(TEntry* entries) const { std::free(entries); }
   };
   std::unique_ptr<TEntry[], TFree> Entries;
-  size_t BucketMask = 0;
+  // The table in use is its first part, which doubles as it fills (NoteStored), up to the
+  // whole. A solve of a hundred thousand positions stores them all over whatever part is
+  // in use, so it touches every page of it, and the system has to clear each page it
+  // hands out: for the whole of a large table that took more time than such a solve. The
+  // first part is ActiveMask + 1 buckets.
+  size_t WholeMask = 0;
+  std::atomic<size_t> ActiveMask{0};
+  std::atomic<size_t> Stored{0};  // results ever stored
   std::unique_ptr<std::mutex[]> Locks;
 
-  size_t BucketOf(uint64_t hash) const { return size_t(hash) & BucketMask; }
+  size_t BucketOf(uint64_t hash) const { return size_t(hash) & ActiveMask.load(std::memory_order_relaxed); }
+  void NoteStored();
   std::mutex& LockOf(size_t bucket) const { return Locks[bucket % LockCount]; }
 };
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <random>
+#include <vector>
 
 #include "reference_game.h"
 #include "solver/Contested.h"
@@ -11,6 +12,7 @@
 #include "solver/Regions.h"
 #include "solver/Solver.h"
 #include "solver/Symmetries.h"
+#include "solver/TranspositionTable.h"
 #include "solver/Untouchable.h"
 
 namespace vexa {
@@ -362,6 +364,37 @@ TEST(SolverRefutation, TwoRepliesAheadByTwoMovesRefuteTheLinesTheyAnswer) {
       });
   EXPECT_GT(claims, 0);
   EXPECT_GT(exhausted, 0);
+}
+
+// The table starts small and doubles as it fills, losing some entries each time: a
+// position stored may be missed later, but never found with another's result. A million
+// positions in a table of 64 MiB: far more are found than its first part could hold.
+TEST(SolverTranspositionTable, GrowsAsItFillsAndNeverMixesUpPositions) {
+  TTranspositionTable<2> table(size_t(64) << 20);
+  std::mt19937_64 random(3);
+  auto positionOf = [](uint64_t key) {
+    TSolvePositionOf<2> position;
+    position.Mover.Words[0] = key;
+    position.Mover.Words[1] = key * 0x9e3779b97f4a7c15ull;
+    position.Spare = int32_t(key % 5) - 2;
+    return position;
+  };
+  std::vector<uint64_t> keys(1000000);
+  for (uint64_t& key : keys) key = random();
+  for (uint64_t key : keys) table.Store(positionOf(key), key >> 7, key % 3 == 0, 1);
+  int32_t found = 0;
+  for (uint64_t key : keys) {
+    bool moverWins = false;
+    if (!table.Find(positionOf(key), key >> 7, moverWins)) continue;
+    ASSERT_EQ(moverWins, key % 3 == 0);
+    ++found;
+  }
+  EXPECT_GT(found, int32_t(keys.size()) / 3);
+  bool moverWins = false;
+  for (int i = 0; i < 1000; ++i) {
+    const uint64_t key = random();
+    EXPECT_FALSE(table.Find(positionOf(key), key >> 7, moverWins));
+  }
 }
 
 TEST(SolverTables, RefuseMoreLinesThanTheyCanNumber) {
