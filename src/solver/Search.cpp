@@ -58,7 +58,7 @@ template <int32_t WordCount>
 TProof TSearch<WordCount>::Prove(const TPosition& position, const TStopRule& rule) {
   Rule = rule;
   Stopped = false;
-  const TProof proof = Node(position, 0, false, UntouchableIn(position, Tables));
+  const TProof proof = Node(position, 0, false, UntouchableIn(position, Tables), {});
   NodesShown.store(Nodes, std::memory_order_relaxed);
   return Stopped ? TProof::Stopped : proof;
 }
@@ -160,7 +160,8 @@ TProof TSearch<WordCount>::ThroughTable(const TPosition& position, ProveAnew pro
 // stands for the regions taken out. The players' names, the drawn lines and who drew
 // them reach the future only through these sets.
 template <int32_t WordCount>
-TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool boundsOpen, TUntouchable untouchable) {
+TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool boundsOpen, TUntouchable untouchable,
+                                const TListingOf<WordCount>& listingBefore) {
   ++Nodes;
   if (Nodes % StopCheckNodes == 0 && ShouldStop()) Stopped = true;
   if (Stopped) return TProof::Stopped;
@@ -184,7 +185,8 @@ TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool boundsOpen
   // reply or two (RefutedByOneReply, RefutedByTwoReplies). That costs less than a look-up in the table, and such
   // positions seldom come again, so it comes first, and its answer is not stored.
   if (EveryLineRefutedLikely(ply)) {
-    const TUntouchableAfterLines<WordCount> afterLines(position, untouchable, Tables, TListedByMakers::OtherLines);
+    const TUntouchableAfterLines<WordCount> afterLines(position, untouchable, Tables, TListedByMakers::OtherLines,
+                                                       listingBefore);
     TLines lines = position.Mover - Dominated(position);
     TFailedReplies failed;
     lines -= RefutedByOneReply(position, lines, afterLines, ply + 1, failed);
@@ -193,7 +195,8 @@ TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool boundsOpen
     return ThroughTable(position, [&] { return ProveByMoves(position, untouchable, ply, afterLines, lines); });
   }
   return ThroughTable(position, [&] {
-    const TUntouchableAfterLines<WordCount> afterLines(position, untouchable, Tables, TListedByMakers::MoverLines);
+    const TUntouchableAfterLines<WordCount> afterLines(position, untouchable, Tables, TListedByMakers::MoverLines,
+                                                       listingBefore);
     return ProveByMoves(position, untouchable, ply, afterLines, position.Mover - Dominated(position));
   });
 }
@@ -443,7 +446,7 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& p
                                                               TFailedReplies& failed) {
   TLines refuted;
   if (position.Spare > 0) return refuted;
-  const TMadeUntouchable<WordCount>& otherMadeBefore = afterLines.OtherLinesListed();
+  const TListingOf<WordCount> otherListing = afterLines.Listing();
   TMadeUntouchable<WordCount> otherMade;
   for (int32_t tried = 0; tried < RepliesTriedTwice; ++tried) {
     // The reply that fell shortest among those not tried that could refute a line left.
@@ -461,9 +464,9 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& p
     const TPosition afterReply{position.Mover - Tables.OtherStruck(reply), position.Other - Tables.OwnStruck(reply),
                                position.Spare};
     const TLines otherUntouchable =
-        otherMadeBefore.UntouchableAfter(afterLines.UntouchableBefore().Other, afterReply.Other, reply);
-    otherMade.FillAfterOwnLine(otherMadeBefore, reply, position.Mover, afterReply.Other,
-                               afterReply.Other - otherUntouchable, afterReply.Mover, Tables);
+        otherListing.Made->UntouchableAfter(afterLines.UntouchableBefore().Other, afterReply.Other, reply);
+    otherMade.FillFrom(*otherListing.Made, otherListing.Threats, afterReply.Other, afterReply.Other - otherUntouchable,
+                       afterReply.Mover, Tables);
     int32_t seconds[MaxSolveLines];
     int32_t secondCount = 0;
     ForEachLine(afterReply.Other, [&](int32_t second) {
@@ -518,7 +521,7 @@ TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouc
     const int64_t nodesBefore = Nodes;
     // The ordering found the bounds open after the first rated lines it gives.
     const TPosition next = AfterLine(position, order[i]);
-    const TProof reply = Node(next, ply + 1, i < rated, afterLines.After(next, order[i]));
+    const TProof reply = Node(next, ply + 1, i < rated, afterLines.After(next, order[i]), afterLines.Listing());
     if (reply == TProof::Stopped) return reply;
     if (reply == TProof::Loss) {
       history[order[i]] += Nodes - nodesBefore;
@@ -528,7 +531,7 @@ TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouc
   if (position.Spare > 0) {
     // Passing changes no open line, so the untouchable lines only change sides.
     const TProof reply = Node(TPosition{position.Other, position.Mover, -(position.Spare - 1)}, ply + 1, false,
-                              TUntouchable{untouchable.Other, untouchable.Mover});
+                              TUntouchable{untouchable.Other, untouchable.Mover}, afterLines.Listing());
     if (reply != TProof::Win) return reply == TProof::Loss ? TProof::Win : reply;
   }
   return TProof::Loss;

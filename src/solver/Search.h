@@ -77,7 +77,10 @@ private:
   int32_t Killers[KillerDepths][KillersKept];
 
   // boundsOpen: the bounds are known to leave the position open.
-  TProof Node(TPosition position, int32_t ply, bool boundsOpen, TUntouchable untouchable);
+  // listingBefore: the parent's listing of the lines of the player who moves at odd
+  // depths, from which this node's is derived, or none.
+  TProof Node(TPosition position, int32_t ply, bool boundsOpen, TUntouchable untouchable,
+              const TListingOf<WordCount>& listingBefore);
   template <typename ProveAnew>
   TProof ThroughTable(const TPosition& position, ProveAnew prove);
   TProof ProveByMoves(const TPosition& position, const TUntouchable& untouchable, int32_t ply,

@@ -94,22 +94,21 @@ void TMadeUntouchable<WordCount>::Fill(const TLines& own, const TLines& touchabl
   ForEachLine(touchable, [&](int32_t line) { AddMakersOf(line, own, threats, tables); });
 }
 
-// Lines only leave open sets, so the player's touchable lines after his line were
-// touchable before it, with the same threats or fewer, and each has the makers it had
-// (those still open) and maybe more. Only a line that one of the threats the line struck
-// strikes can have more; the others keep theirs. A row copied may also hold lines that
-// are no longer open or touchable: the first drop out by openAfter in UntouchableAfter,
-// the second are among untouchableBefore there.
+// Lines only leave open sets, so the player's touchable lines now were touchable before,
+// with the same threats or fewer, and each has the makers it had (those still open) and
+// maybe more. Only a line that one of the threats gone strikes can have more; the others
+// keep theirs. A row copied may also hold lines that are no longer open or touchable: the
+// first drop out by openAfter in UntouchableAfter, the second are among
+// untouchableBefore there.
 template <int32_t WordCount>
-void TMadeUntouchable<WordCount>::FillAfterOwnLine(const TMadeUntouchable& before, int32_t line,
-                                                   const TLines& threatsBefore, const TLines& own,
-                                                   const TLines& touchable, const TLines& threats,
-                                                   const TStrikesOf<WordCount>& tables) {
+void TMadeUntouchable<WordCount>::FillFrom(const TMadeUntouchable& before, const TLines& threatsBefore,
+                                           const TLines& own, const TLines& touchable, const TLines& threats,
+                                           const TStrikesOf<WordCount>& tables) {
   ForEachLine(own, [&](int32_t maker) {
     for (int32_t w = 0; w < WordCount; ++w) Lines[maker][w] = before.Lines[maker][w];
   });
   TLines changed;
-  ForEachLine(threatsBefore & tables.OtherStruck(line), [&](int32_t struck) { changed |= tables.OtherStruck(struck); });
+  ForEachLine(threatsBefore - threats, [&](int32_t gone) { changed |= tables.OtherStruck(gone); });
   ForEachLine(touchable & changed, [&](int32_t touched) { AddMakersOf(touched, own, threats, tables); });
 }
 
@@ -125,13 +124,17 @@ void TMadeUntouchable<WordCount>::AddMakersOf(int32_t line, const TLines& own, c
 template <int32_t WordCount>
 TUntouchableAfterLines<WordCount>::TUntouchableAfterLines(const TPosition& position,
                                                           const TUntouchableOf<WordCount>& before,
-                                                          const TStrikesOf<WordCount>& tables, TListedByMakers listed)
+                                                          const TStrikesOf<WordCount>& tables, TListedByMakers listed,
+                                                          const TListingOf<WordCount>& derivedFrom)
     : Tables(tables), Position(position), Before(before), Listed(listed) {
   // The rows of the tables are left unset on purpose: only those filled are ever read.
-  if (listed == TListedByMakers::MoverLines)
-    ByMaker.Fill(position.Mover, position.Mover - before.Mover, position.Other, tables);
-  if (listed == TListedByMakers::OtherLines)
-    ByMaker.Fill(position.Other, position.Other - before.Other, position.Mover, tables);
+  if (listed == TListedByMakers::None) return;
+  const bool mover = listed == TListedByMakers::MoverLines;
+  const TLines& own = mover ? position.Mover : position.Other;
+  const TLines& threats = mover ? position.Other : position.Mover;
+  const TLines touchable = own - (mover ? before.Mover : before.Other);
+  if (derivedFrom.Made) ByMaker.FillFrom(*derivedFrom.Made, derivedFrom.Threats, own, touchable, threats, tables);
+  else ByMaker.Fill(own, touchable, threats, tables);
 }
 
 template <int32_t WordCount>

@@ -40,11 +40,10 @@ public:
   // own: the player's open lines; touchable: those of them that threats, the opponent's
   // open lines, strike.
   void Fill(const TLines& own, const TLines& touchable, const TLines& threats, const TStrikesOf<WordCount>& tables);
-  // The same after the player drew the line while the opponent passed, from before, the
-  // listing of the position before it with threatsBefore; own, touchable and threats are
-  // those after it.
-  void FillAfterOwnLine(const TMadeUntouchable& before, int32_t line, const TLines& threatsBefore, const TLines& own,
-                        const TLines& touchable, const TLines& threats, const TStrikesOf<WordCount>& tables);
+  // The same for a later position, where both players' open lines are fewer, from
+  // before, the listing of the earlier one with threatsBefore the opponent's lines there.
+  void FillFrom(const TMadeUntouchable& before, const TLines& threatsBefore, const TLines& own, const TLines& touchable,
+                const TLines& threats, const TStrikesOf<WordCount>& tables);
   // The player's untouchable lines after he drew one of his open lines: untouchableBefore
   // were those before it, openAfter are his open lines after it. The line's row may hold
   // lines it strikes, or that were untouchable already: the first are not in openAfter,
@@ -59,6 +58,14 @@ private:
   uint64_t Lines[MaxSolveLines][WordCount];
 
   void AddMakersOf(int32_t line, const TLines& own, const TLines& threats, const TStrikesOf<WordCount>& tables);
+};
+
+// A listing with the opponent's open lines it was made for, from which the listing of a
+// later position is derived (TMadeUntouchable::FillFrom); none when Made is null.
+template <int32_t WordCount>
+struct TListingOf {
+  const TMadeUntouchable<WordCount>* Made = nullptr;
+  TLineSetOf<WordCount> Threats;
 };
 
 // Whose touchable lines TUntouchableAfterLines lists by the lines that make them
@@ -80,8 +87,11 @@ public:
   // that drawing it makes untouchable. It pays where the untouchable lines are asked
   // after most of that player's lines: OtherAfter for the mover's lines, OtherAfterOwnLine
   // for the other's. Otherwise they are worked out for each line asked about.
+  // derivedFrom: the same player's listing for an earlier position, to derive this one
+  // from, or none.
   TUntouchableAfterLines(const TPosition& position, const TUntouchableOf<WordCount>& before,
-                         const TStrikesOf<WordCount>& tables, TListedByMakers listed);
+                         const TStrikesOf<WordCount>& tables, TListedByMakers listed,
+                         const TListingOf<WordCount>& derivedFrom = {});
 
   // The untouchable lines of next, the position after the mover drew the line (one of his
   // open lines in the position given): those of next's mover and of next's other (the
@@ -94,8 +104,10 @@ public:
   // The untouchable lines of the other in afterOwnLine, the position after he drew one of
   // his open lines while the mover passed.
   TLines OtherAfterOwnLine(const TPosition& afterOwnLine, int32_t line) const;
-  // The other's listing, where his lines are listed (TListedByMakers::OtherLines).
-  const TMadeUntouchable<WordCount>& OtherLinesListed() const { return ByMaker; }
+  // The listed player's listing, where one is (not TListedByMakers::None).
+  TListingOf<WordCount> Listing() const {
+    return TListingOf<WordCount>{&ByMaker, Listed == TListedByMakers::MoverLines ? Position.Other : Position.Mover};
+  }
   const TUntouchableOf<WordCount>& UntouchableBefore() const { return Before; }
   TUntouchableOf<WordCount> After(const TPosition& next, int32_t line) const {
     return TUntouchableOf<WordCount>{MoverAfter(next, line), OtherAfter(next, line)};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -155,9 +156,30 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
       TSolvePosition position{lineTables.OpenIn(game.Players[0].RemainingField),
                               lineTables.OpenIn(game.Players[1].RemainingField), 0};
       TUntouchable carried = UntouchableIn(position, tables);
+      // The first player's listing, derived from the last position's at every move, as
+      // the search derives a node's from its parent's.
+      std::unique_ptr<TUntouchableAfterLines<LineSetWords>> firstListed;
+      bool firstToMove = true;
       while (!position.Mover.Empty()) {
         std::vector<int32_t> lines;
         ForEachLine(position.Mover, [&](int32_t line) { lines.push_back(line); });
+        auto derived = std::make_unique<TUntouchableAfterLines<LineSetWords>>(
+            position, carried, tables, firstToMove ? TListedByMakers::MoverLines : TListedByMakers::OtherLines,
+            firstListed ? firstListed->Listing() : TListingOf<LineSetWords>{});
+        ForEachLine(firstToMove ? position.Mover : position.Other, [&](int32_t own) {
+          if (firstToMove) {
+            const TSolvePosition next{position.Other - tables.OtherStruck(own), position.Mover - tables.OwnStruck(own),
+                                      0};
+            ASSERT_TRUE(derived->OtherAfter(next, own) == UntouchableIn(next, tables).Other) << "derived, " << own;
+          } else {
+            const TSolvePosition afterOwn{position.Mover - tables.OtherStruck(own),
+                                          position.Other - tables.OwnStruck(own), 0};
+            ASSERT_TRUE(derived->OtherAfterOwnLine(afterOwn, own) == UntouchableIn(afterOwn, tables).Other)
+                << "derived, the other's " << own;
+          }
+        });
+        firstListed = std::move(derived);
+        firstToMove = !firstToMove;
         // Every line of the position through each form a node may use: with either
         // player's lines listed by the lines that make them untouchable, and without.
         for (const TListedByMakers listed :
@@ -189,8 +211,9 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
             if (listed != TListedByMakers::OtherLines) return;
             // And every second line of his, through the listing derived for afterOwn.
             TMadeUntouchable<LineSetWords> made;
-            made.FillAfterOwnLine(afterLines.OtherLinesListed(), own, position.Mover, afterOwn.Other,
-                                  afterOwn.Other - ownUntouchable, afterOwn.Mover, tables);
+            const TListingOf<LineSetWords> listing = afterLines.Listing();
+            made.FillFrom(*listing.Made, listing.Threats, afterOwn.Other, afterOwn.Other - ownUntouchable,
+                          afterOwn.Mover, tables);
             ForEachLine(afterOwn.Other, [&](int32_t second) {
               const TSolvePosition afterBoth{afterOwn.Mover - tables.OtherStruck(second),
                                              afterOwn.Other - tables.OwnStruck(second), 0};
