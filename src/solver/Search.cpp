@@ -467,20 +467,31 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& p
         otherListing.Made->UntouchableAfter(afterLines.UntouchableBefore().Other, afterReply.Other, reply);
     otherMade.FillFrom(*otherListing.Made, otherListing.Threats, afterReply.Other, afterReply.Other - otherUntouchable,
                        afterReply.Mover, Tables);
-    int32_t seconds[MaxSolveLines];
-    int32_t secondCount = 0;
+    // Each open line with its answers that no second reply found so far takes care of.
+    TUnanswered unanswered[MaxSolveLines];
+    int32_t count = 0;
+    int32_t left = 0;
+    ForEachLine(open, [&](int32_t line) {
+      unanswered[count] = TUnanswered{line, afterReply.Mover - Tables.OwnStruck(line)};
+      if (unanswered[count].Answers.Empty()) refuted.Add(line);
+      else ++left;
+      ++count;
+    });
+    // The second replies, until every open line is refuted.
     ForEachLine(afterReply.Other, [&](int32_t second) {
+      if (left == 0) return;
       const TPosition afterBoth{afterReply.Mover - Tables.OtherStruck(second),
                                 afterReply.Other - Tables.OwnStruck(second), position.Spare};
       const TLines otherSureLines = otherMade.UntouchableAfter(otherUntouchable, afterBoth.Other, second);
-      if (MostMoves(otherSureLines, Tables) - position.Spare + 2 >= MostMoves(afterBoth.Mover, Tables))
-        seconds[secondCount++] = second;
-    });
-    ForEachLine(open, [&](int32_t line) {
-      TLines answersLeft = afterReply.Mover - Tables.OwnStruck(line);
-      for (int32_t k = 0; k < secondCount && !answersLeft.Empty(); ++k)
-        if (!Tables.OtherStruck(line).Has(seconds[k])) answersLeft &= Tables.OtherStruck(seconds[k]);
-      if (answersLeft.Empty()) refuted.Add(line);
+      if (MostMoves(otherSureLines, Tables) - position.Spare + 2 < MostMoves(afterBoth.Mover, Tables)) return;
+      for (int32_t i = 0; i < count; ++i) {
+        TUnanswered& entry = unanswered[i];
+        if (entry.Answers.Empty() || Tables.OtherStruck(entry.Line).Has(second)) continue;
+        entry.Answers &= Tables.OtherStruck(second);
+        if (!entry.Answers.Empty()) continue;
+        refuted.Add(entry.Line);
+        --left;
+      }
     });
   }
   return refuted;

@@ -101,6 +101,10 @@ private:
   TLines RefutedByOneReply(const TPosition& position, const TLines& lines,
                            const TUntouchableAfterLines<WordCount>& afterLines, int32_t replyPly,
                            TFailedReplies& failed);
+  struct TUnanswered {
+    int32_t Line;
+    TLines Answers;
+  };
   TLines RefutedByTwoReplies(const TPosition& position, const TLines& lines,
                              const TUntouchableAfterLines<WordCount>& afterLines, TFailedReplies& failed);
   TProof RateLine(const TPosition& position, const TPosition& next, int32_t line, const TUntouchable& untouchable,
