@@ -182,8 +182,9 @@ TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool boundsOpen
   }
 
   // Where every line must be refuted, most positions have each line refuted at once by a
-  // reply or two (RefutedByOneReply, RefutedByTwoReplies). That costs less than a look-up in the table, and such
-  // positions seldom come again, so it comes first, and its answer is not stored.
+  // reply or two (RefutedByOneReply, RefutedByTwoReplies). That costs less than a look-up
+  // in the table, and such positions seldom come again, so it comes first, and its
+  // answer is not stored.
   if (EveryLineRefutedLikely(ply)) {
     const TUntouchableAfterLines<WordCount> afterLines(position, untouchable, Tables, TListedByMakers::OtherLines,
                                                        listingBefore);
@@ -434,12 +435,12 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByOneReply(const TPosition& pos
 // other nor the set), so his most moves are two fewer at least; and the other's
 // untouchable lines after R and K are struck by neither L nor M, so they stay open and
 // untouchable. So L is refuted by R when every answer M, that is every open line of the
-// mover after L and R, leaves such a K that L does not strike. Without a spare move of
-// his own (spare count above nought) the mover cannot pass instead of answering.
+// mover after L and R, leaves such a K that L does not strike. This needs the mover to
+// have no spare move (a spare count above nought), which he could make instead of M.
 //
 // The replies tried as R are those that fell shortest in RefutedByOneReply, and each needs
 // the other's untouchable lines after each K: listed once for the position after R,
-// mostly copied from the listing for this position.
+// mostly copied from the listing for this position (afterLines lists the other's lines).
 template <int32_t WordCount>
 TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& position, const TLines& lines,
                                                               const TUntouchableAfterLines<WordCount>& afterLines,
@@ -448,6 +449,8 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& p
   if (position.Spare > 0) return refuted;
   const TListingOf<WordCount> otherListing = afterLines.Listing();
   TMadeUntouchable<WordCount> otherMade;
+  // Each open line with its answers that no second reply found so far takes care of.
+  TUnanswered unanswered[MaxSolveLines];
   for (int32_t tried = 0; tried < RepliesTriedTwice; ++tried) {
     // The reply that fell shortest among those not tried that could refute a line left.
     TFailedReply* best = nullptr;
@@ -467,8 +470,6 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& p
         otherListing.Made->UntouchableAfter(afterLines.UntouchableBefore().Other, afterReply.Other, reply);
     otherMade.FillFrom(*otherListing.Made, otherListing.Threats, afterReply.Other, afterReply.Other - otherUntouchable,
                        afterReply.Mover, Tables);
-    // Each open line with its answers that no second reply found so far takes care of.
-    TUnanswered unanswered[MaxSolveLines];
     int32_t count = 0;
     int32_t left = 0;
     ForEachLine(open, [&](int32_t line) {

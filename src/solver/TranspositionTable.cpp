@@ -50,10 +50,10 @@ TTranspositionTable<WordCount>::TTranspositionTable(size_t bytes) : Locks(new st
 }
 
 // The part in use doubles when the stores so far outnumber its buckets: half its entries
-// would be taken if they went to empty ones. When the part in use doubles, an entry stays in its bucket, where the
-// look-ups of its position still go when the new bit of its hash is nought, and is lost otherwise: a result missed is
-// only found again, never wrong. Threads may meanwhile use either part; a bucket's lock goes with the bucket, whichever
-// part it was reached by.
+// would be taken if they went to empty ones. An entry then stays in its bucket, where the
+// look-ups of its position still go when the new bit of its hash is nought, and is lost
+// otherwise: a result missed is only found again, never wrong. Threads may meanwhile use
+// either part; a bucket's lock goes with the bucket, whichever part it was reached by.
 template <int32_t WordCount>
 void TTranspositionTable<WordCount>::NoteStored() {
   const size_t stored = Stored.fetch_add(1, std::memory_order_relaxed) + 1;

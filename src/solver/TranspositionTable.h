@@ -2,8 +2,8 @@
 // Proven results by position, shared by every thread of a solve. An entry keeps the
 // whole position, so a hash collision can never hand out a wrong result.
 
-#include <cstddef>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
