@@ -44,9 +44,12 @@ TTranspositionTable<WordCount>::TTranspositionTable(size_t bytes) : Locks(new st
   while (2 * buckets * BucketSize * sizeof(TEntry) <= bytes) buckets *= 2;
   Entries.reset(static_cast<TEntry*>(std::calloc(buckets * BucketSize, sizeof(TEntry))));
   if (!Entries) throw std::bad_alloc();
-  AskForLargePages(Entries.get(), buckets * BucketSize * sizeof(TEntry));
   WholeMask = buckets - 1;
   ActiveMask = std::min(buckets, FirstActiveBuckets) - 1;
+  // Not for the first part: a large page is cleared whole when first touched, which for
+  // a solve of a few nodes would take longer than the solve.
+  const size_t firstEntries = (ActiveMask + 1) * BucketSize;
+  AskForLargePages(Entries.get() + firstEntries, (buckets * BucketSize - firstEntries) * sizeof(TEntry));
 }
 
 // The part in use doubles when the stores so far outnumber its buckets: half its entries
