@@ -35,8 +35,9 @@ const char* const SolveHelp =
     "                  'unknown' with what was proven so far, and the exit code still 0\n"
     "  --threads J     threads sharing one table (default: the number of processors);\n"
     "                  the result and the lines are the same for every J\n"
-    "  --memory MB     size of the transposition table (default 256); when it is full,\n"
-    "                  old entries give way, so the solve never runs out of memory\n"
+    "  --memory MB     most the transposition table may take (default 256); it grows\n"
+    "                  as it fills, and when it is full old entries give way, so the\n"
+    "                  solve never runs out of memory\n"
     "\n"
     "At most 256 lines may be open in the position (the empty 10x10 board has 224).\n";
 
