@@ -449,7 +449,6 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& p
   if (position.Spare > 0) return refuted;
   const TListingOf<WordCount> otherListing = afterLines.Listing();
   TMadeUntouchable<WordCount> otherMade;
-  // Each open line with its answers that no second reply found so far takes care of.
   TUnanswered unanswered[MaxSolveLines];
   for (int32_t tried = 0; tried < RepliesTriedTwice; ++tried) {
     // The reply that fell shortest among those not tried that could refute a line left.

@@ -101,6 +101,7 @@ private:
   TLines RefutedByOneReply(const TPosition& position, const TLines& lines,
                            const TUntouchableAfterLines<WordCount>& afterLines, int32_t replyPly,
                            TFailedReplies& failed);
+  // An open line with its answers that no second reply found so far takes care of.
   struct TUnanswered {
     int32_t Line;
     TLines Answers;
