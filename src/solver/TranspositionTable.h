@@ -48,8 +48,8 @@ private:
   // The table in use is its first part, which doubles as it fills (NoteStored), up to the
   // whole. A solve of a hundred thousand positions stores them all over whatever part is
   // in use, so it touches every page of it, and the system has to clear each page it
-  // hands out: for the whole of a large table that took more time than such a solve. The
-  // first part is ActiveMask + 1 buckets.
+  // hands out: for the whole of a large table that took up to a fifth of such a solve on
+  // one thread, and most of it on two. The first part is ActiveMask + 1 buckets.
   size_t WholeMask = 0;
   std::atomic<size_t> ActiveMask{0};
   std::atomic<size_t> Stored{0};  // results ever stored
