@@ -208,6 +208,13 @@ TSolvePositionOf<WordCount> TSearch<WordCount>::AfterLine(const TPosition& posit
   return TPosition{position.Other - Tables.OtherStruck(line), position.Mover - Tables.OwnStruck(line), -position.Spare};
 }
 
+// The position after the other draws the line while the mover passes, the mover still to
+// move: where the search tries the other's replies as if the mover passed.
+template <int32_t WordCount>
+TSolvePositionOf<WordCount> TSearch<WordCount>::AfterOtherLine(const TPosition& position, int32_t line) const {
+  return TPosition{position.Mover - Tables.OtherStruck(line), position.Other - Tables.OwnStruck(line), position.Spare};
+}
+
 // Lines are tried by the outlook after them (see Bounds), the other's worst first, then
 // those that won more often before (history), then by how many of the other's open lines
 // they strike (the computer players' rating of a line), then in the game's enumeration
@@ -402,8 +409,7 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByOneReply(const TPosition& pos
   failed.Count = 0;
   auto tryReply = [&](int32_t reply) {
     if ((lines - refuted - Tables.OtherStruck(reply)).Empty()) return;
-    const TPosition afterReply{position.Mover - Tables.OtherStruck(reply), position.Other - Tables.OwnStruck(reply),
-                               position.Spare};
+    const TPosition afterReply = AfterOtherLine(position, reply);
     const int32_t otherSure = MostMoves(afterLines.OtherAfterOwnLine(afterReply, reply), Tables);
     const int32_t shortfall = MostMoves(afterReply.Mover, Tables) - (otherSure - position.Spare + 1);
     if (shortfall > 0) {
@@ -463,10 +469,8 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& p
     const int32_t reply = best->Reply;
     best->Reply = -1;  // tried
     const TLines open = lines - refuted - Tables.OtherStruck(reply);
-    const TPosition afterReply{position.Mover - Tables.OtherStruck(reply), position.Other - Tables.OwnStruck(reply),
-                               position.Spare};
-    const TLines otherUntouchable =
-        otherListing.Made->UntouchableAfter(afterLines.UntouchableBefore().Other, afterReply.Other, reply);
+    const TPosition afterReply = AfterOtherLine(position, reply);
+    const TLines otherUntouchable = afterLines.OtherAfterOwnLine(afterReply, reply);
     otherMade.FillFrom(*otherListing.Made, otherListing.Threats, afterReply.Other, afterReply.Other - otherUntouchable,
                        afterReply.Mover, Tables);
     int32_t count = 0;
@@ -480,8 +484,7 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& p
     // The second replies, until every open line is refuted.
     ForEachLine(afterReply.Other, [&](int32_t second) {
       if (left == 0) return;
-      const TPosition afterBoth{afterReply.Mover - Tables.OtherStruck(second),
-                                afterReply.Other - Tables.OwnStruck(second), position.Spare};
+      const TPosition afterBoth = AfterOtherLine(afterReply, second);
       const TLines otherSureLines = otherMade.UntouchableAfter(otherUntouchable, afterBoth.Other, second);
       if (MostMoves(otherSureLines, Tables) - position.Spare + 2 < MostMoves(afterBoth.Mover, Tables)) return;
       for (int32_t i = 0; i < count; ++i) {

@@ -117,6 +117,7 @@ private:
   bool OtherOutmovesByContested(const TPosition& position, const TLines& otherUntouchable, int32_t moverMost,
                                 int32_t otherSure) const;
   TPosition AfterLine(const TPosition& position, int32_t line) const;
+  TPosition AfterOtherLine(const TPosition& position, int32_t line) const;
   bool ShouldStop();
 };
 

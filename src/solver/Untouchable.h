@@ -108,7 +108,6 @@ public:
   TListingOf<WordCount> Listing() const {
     return TListingOf<WordCount>{&ByMaker, Listed == TListedByMakers::MoverLines ? Position.Other : Position.Mover};
   }
-  const TUntouchableOf<WordCount>& UntouchableBefore() const { return Before; }
   TUntouchableOf<WordCount> After(const TPosition& next, int32_t line) const {
     return TUntouchableOf<WordCount>{MoverAfter(next, line), OtherAfter(next, line)};
   }
