@@ -55,8 +55,9 @@ bool EveryLineRefutedLikely(int32_t ply) { return ply % 2 == 0; }
 }  // namespace
 
 template <int32_t WordCount>
-TProof TSearch<WordCount>::Prove(const TPosition& position, const TStopRule& rule) {
+TProof TSearch<WordCount>::Prove(const TPosition& position, const TStopRule& rule, TSharedLines* shared) {
   Rule = rule;
+  Shared = shared;
   Stopped = false;
   const TProof proof = Node(position, 0, false, UntouchableIn(position, Tables), {});
   NodesShown.store(Nodes, std::memory_order_relaxed);
@@ -526,21 +527,35 @@ TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouc
     NoteKiller(order[0], ply);
     return TProof::Win;
   }
-  // Threads proving the same position start its lines at different places: when every
-  // line must be refuted they share the work through the table, each proving its part
-  // first and then finding the others' parts there.
-  if (ply == 0 && Variations > 1 && count > 1)
-    std::rotate(order, order + Variation * count / Variations, order + count);
-  for (int32_t i = 0; i < count; ++i) {
+  auto proveLine = [&](int32_t i) {
     const int64_t nodesBefore = Nodes;
     // The ordering found the bounds open after the first rated lines it gives.
     const TPosition next = AfterLine(position, order[i]);
     const TProof reply = Node(next, ply + 1, i < rated, afterLines.After(next, order[i]), afterLines.Listing());
-    if (reply == TProof::Stopped) return reply;
-    if (reply == TProof::Loss) {
-      history[order[i]] += Nodes - nodesBefore;
-      return TProof::Win;
+    if (reply == TProof::Loss) history[order[i]] += Nodes - nodesBefore;
+    return reply;
+  };
+  // Threads proving the same position share its lines: each first proves those no other
+  // has taken up, then looks at the rest, whose proofs the others store in the table as
+  // they finish them; a line another is still proving is proven again, which happens only
+  // at the end. Each starts at its own place in the order: neighbouring lines lead to many
+  // of the same positions, which one thread proving them in turn finds in the table, while
+  // two proving them side by side both miss.
+  TLines proven;
+  if (ply == 0 && Shared) {
+    const int32_t start = Variation * count / Variations;
+    for (int32_t k = 0; k < count; ++k) {
+      const int32_t i = (start + k) % count;
+      if (Shared->Taken[order[i]].exchange(true, std::memory_order_relaxed)) continue;
+      const TProof reply = proveLine(i);
+      if (reply != TProof::Win) return reply == TProof::Loss ? TProof::Win : reply;
+      proven.Add(order[i]);
     }
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    if (proven.Has(order[i])) continue;
+    const TProof reply = proveLine(i);
+    if (reply != TProof::Win) return reply == TProof::Loss ? TProof::Win : reply;
   }
   if (position.Spare > 0) {
     // Passing changes no open line, so the untouchable lines only change sides.

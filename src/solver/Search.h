@@ -24,6 +24,11 @@ struct TStopRule {
   const std::atomic<bool>* Decided = nullptr;  // another thread has proven this rank
 };
 
+// The lines of a position that the threads proving it together have taken up, by line.
+struct TSharedLines {
+  std::atomic<bool> Taken[MaxSolveLines] = {};
+};
+
 // WordCount: the words of the sets of lines (TStrikesOf).
 template <int32_t WordCount>
 class TSearch {
@@ -51,7 +56,8 @@ public:
                      int32_t replyPly = -1);
 
   // Win or Loss for the mover of the position; Stopped when the stop rule fired.
-  TProof Prove(const TPosition& position, const TStopRule& rule);
+  // shared: the lines of the position taken up by every thread that proves it, or null.
+  TProof Prove(const TPosition& position, const TStopRule& rule, TSharedLines* shared = nullptr);
 
   // This thread's place among those proving the same positions (see ProveByMoves).
   int32_t Variation = 0;
@@ -66,6 +72,7 @@ private:
   const TSymmetries& Symmetries;
   TTranspositionTable<WordCount>& Table;
   TStopRule Rule;
+  TSharedLines* Shared = nullptr;
   bool Stopped = false;
   // By the mover's side (the ply's parity) and line: the work of the proofs in which the
   // line won. Only orders moves.

@@ -22,8 +22,8 @@ namespace vexa {
 // How the threads share a solve. The first lines of the player to move are put in the
 // search's order, and every thread proves the positions after them in that order, one
 // after the other, all through the one transposition table; in the position after a
-// line each thread starts the replies at a different place (TSearch::ProveByMoves), so
-// when every reply must be refuted they split that work. The first thread to prove a
+// line the threads share out the replies (TSharedLines, TSearch::ProveByMoves), so when
+// every reply must be refuted they split that work. The first thread to prove a
 // line decides it and the others move on. A result in the table is a proven fact about a
 // position, whichever thread found it, so no result depends on the number of threads.
 // Without AllWinningLines the answer is the first line in the order that wins: a thread
@@ -48,6 +48,8 @@ struct TRootWork {
   // By rank, for the player to move; Stopped: undecided.
   std::unique_ptr<std::atomic<TProof>[]> Outcomes;
   std::unique_ptr<std::atomic<bool>[]> RankDecided;
+  // By rank, when more than one thread proves the positions: their lines shared out.
+  std::unique_ptr<TSharedLines[]> SharedLines;
   std::atomic<int32_t> FirstWinningRank{INT32_MAX};
   std::atomic<int32_t> Decided{0};
   std::atomic<bool> Stop{false};
@@ -73,7 +75,7 @@ void ProveFirstLines(TRootWork<WordCount>& work, TSearch<WordCount>& search) {
                                            work.Root.Mover - work.Tables.OwnStruck(line), 0};
     const TStopRule rule{&work.Stop, work.AllLines ? nullptr : &work.FirstWinningRank, rank,
                          &work.RankDecided[size_t(rank)]};
-    const TProof reply = search.Prove(next, rule);
+    const TProof reply = search.Prove(next, rule, work.SharedLines ? &work.SharedLines[size_t(rank)] : nullptr);
     if (reply == TProof::Stopped) continue;
     const TProof outcome = reply == TProof::Loss ? TProof::Win : TProof::Loss;
     TProof undecided = TProof::Stopped;
@@ -190,6 +192,7 @@ TSolveReport SolveWith(const TLineTables& lineTables, const TPlayer& mover, cons
     work.Outcomes[rank] = TProof::Stopped;
     work.RankDecided[rank] = false;
   }
+  if (searches.size() > 1) work.SharedLines.reset(new TSharedLines[work.Lines.size()]);
   for (size_t i = 0; i < searches.size(); ++i) {
     searches[i]->Variation = int32_t(i);
     searches[i]->Variations = int32_t(searches.size());

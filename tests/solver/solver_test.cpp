@@ -11,6 +11,7 @@
 #include "solver/Contested.h"
 #include "solver/LineTables.h"
 #include "solver/Regions.h"
+#include "solver/Search.h"
 #include "solver/Solver.h"
 #include "solver/Symmetries.h"
 #include "solver/TranspositionTable.h"
@@ -606,6 +607,38 @@ TEST(SolverThreads, SameAnswerForAnyThreadCount) {
       EXPECT_EQ(Describe(manyAll.WinningLines), Describe(oneAll.WinningLines));
     }
   }
+}
+
+// Threads proving one position share out its lines. A line that another thread has taken
+// up but not yet proven must still be proven: with every line taken up by others and none
+// of their proofs in the table, the search comes to the same answer as alone, from either
+// place of the two where threads start. Positions along random games, won and lost.
+TEST(SolverThreads, LinesTakenUpByOthersAreStillProven) {
+  int32_t wins = 0, losses = 0;
+  ForEachPositionOfRandomGames(2, 5,
+                               [&](const TReferenceGame&, const TLineTables& lineTables,
+                                   const TStrikesOf<LineSetWords>& tables, const TSolvePosition& position) {
+                                 if (position.Mover.Count() + position.Other.Count() > 60) return;
+                                 const TSymmetries symmetries(lineTables);
+                                 auto prove = [&](TSharedLines* shared, int32_t variation) {
+                                   TTranspositionTable<LineSetWords> table(size_t(1) << 20);
+                                   TSearch<LineSetWords> search(tables, symmetries, table);
+                                   search.Variation = variation;
+                                   search.Variations = 2;
+                                   return search.Prove(position, TStopRule{}, shared);
+                                 };
+                                 const TProof alone = prove(nullptr, 0);
+                                 for (int32_t variation : {0, 1}) {
+                                   TSharedLines noneTaken;
+                                   EXPECT_EQ(prove(&noneTaken, variation), alone);
+                                   TSharedLines allTaken;
+                                   for (std::atomic<bool>& taken : allTaken.Taken) taken = true;
+                                   EXPECT_EQ(prove(&allTaken, variation), alone);
+                                 }
+                                 (alone == TProof::Win ? wins : losses)++;
+                               });
+  EXPECT_GT(wins, 0);
+  EXPECT_GT(losses, 0);
 }
 
 TEST(SolverLimits, TimeRunningOutGivesUnknownNeverAGuess) {
