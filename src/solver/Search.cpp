@@ -456,7 +456,7 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& p
   if (position.Spare > 0) return refuted;
   const TListingOf<WordCount> otherListing = afterLines.Listing();
   TMadeUntouchable<WordCount> otherMade;
-  TUnanswered unanswered[MaxSolveLines];
+  TUnanswered* unanswered = Unanswered;
   for (int32_t tried = 0; tried < RepliesTriedTwice; ++tried) {
     // The reply that fell shortest among those not tried that could refute a line left.
     TFailedReply* best = nullptr;

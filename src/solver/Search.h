@@ -113,6 +113,9 @@ private:
     int32_t Line;
     TLines Answers;
   };
+  // RefutedByTwoReplies' open lines: a member, as the table is large and zeroing it on
+  // every call cost 1-2% of a solve.
+  TUnanswered Unanswered[MaxSolveLines];
   TLines RefutedByTwoReplies(const TPosition& position, const TLines& lines,
                              const TUntouchableAfterLines<WordCount>& afterLines, TFailedReplies& failed);
   TProof RateLine(const TPosition& position, const TPosition& next, int32_t line, const TUntouchable& untouchable,
