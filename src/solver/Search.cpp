@@ -474,13 +474,12 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& p
     const TLines otherUntouchable = afterLines.OtherAfterOwnLine(afterReply, reply);
     otherMade.FillFrom(*otherListing.Made, otherListing.Threats, afterReply.Other, afterReply.Other - otherUntouchable,
                        afterReply.Mover, Tables);
-    int32_t count = 0;
+    // The open lines not yet refuted are the first left entries.
     int32_t left = 0;
     ForEachLine(open, [&](int32_t line) {
-      unanswered[count] = TUnanswered{line, afterReply.Mover - Tables.OwnStruck(line)};
-      if (unanswered[count].Answers.Empty()) refuted.Add(line);
-      else ++left;
-      ++count;
+      const TLines answers = afterReply.Mover - Tables.OwnStruck(line);
+      if (answers.Empty()) refuted.Add(line);
+      else unanswered[left++] = TUnanswered{line, answers};
     });
     // The second replies, until every open line is refuted.
     ForEachLine(afterReply.Other, [&](int32_t second) {
@@ -488,13 +487,15 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& p
       const TPosition afterBoth = AfterOtherLine(afterReply, second);
       const TLines otherSureLines = otherMade.UntouchableAfter(otherUntouchable, afterBoth.Other, second);
       if (MostMoves(otherSureLines, Tables) - position.Spare + 2 < MostMoves(afterBoth.Mover, Tables)) return;
-      for (int32_t i = 0; i < count; ++i) {
+      for (int32_t i = 0; i < left;) {
         TUnanswered& entry = unanswered[i];
-        if (entry.Answers.Empty() || Tables.OtherStruck(entry.Line).Has(second)) continue;
-        entry.Answers &= Tables.OtherStruck(second);
-        if (!entry.Answers.Empty()) continue;
+        if (!Tables.OtherStruck(entry.Line).Has(second)) entry.Answers &= Tables.OtherStruck(second);
+        if (!entry.Answers.Empty()) {
+          ++i;
+          continue;
+        }
         refuted.Add(entry.Line);
-        --left;
+        entry = unanswered[--left];
       }
     });
   }
