@@ -203,19 +203,6 @@ TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool boundsOpen
   });
 }
 
-// The position after the mover draws the line, seen from the other player.
-template <int32_t WordCount>
-TSolvePositionOf<WordCount> TSearch<WordCount>::AfterLine(const TPosition& position, int32_t line) const {
-  return TPosition{position.Other - Tables.OtherStruck(line), position.Mover - Tables.OwnStruck(line), -position.Spare};
-}
-
-// The position after the other draws the line while the mover passes, the mover still to
-// move: where the search tries the other's replies as if the mover passed.
-template <int32_t WordCount>
-TSolvePositionOf<WordCount> TSearch<WordCount>::AfterOtherLine(const TPosition& position, int32_t line) const {
-  return TPosition{position.Mover - Tables.OtherStruck(line), position.Other - Tables.OwnStruck(line), position.Spare};
-}
-
 // Lines are tried by the outlook after them (see Bounds), the other's worst first, then
 // those that won more often before (history), then by how many of the other's open lines
 // they strike (the computer players' rating of a line), then in the game's enumeration

@@ -126,8 +126,18 @@ private:
   bool LosesByBounds(const TPosition& position, const TLines& otherUntouchable) const;
   bool OtherOutmovesByContested(const TPosition& position, const TLines& otherUntouchable, int32_t moverMost,
                                 int32_t otherSure) const;
-  TPosition AfterLine(const TPosition& position, int32_t line) const;
-  TPosition AfterOtherLine(const TPosition& position, int32_t line) const;
+  // The position after the mover draws the line, seen from the other player. Here, as
+  // the search builds such positions in nearly every step.
+  TPosition AfterLine(const TPosition& position, int32_t line) const {
+    return TPosition{position.Other - Tables.OtherStruck(line), position.Mover - Tables.OwnStruck(line),
+                     -position.Spare};
+  }
+  // The position after the other draws the line while the mover passes, the mover still
+  // to move: where the search tries the other's replies as if the mover passed.
+  TPosition AfterOtherLine(const TPosition& position, int32_t line) const {
+    return TPosition{position.Mover - Tables.OtherStruck(line), position.Other - Tables.OwnStruck(line),
+                     position.Spare};
+  }
   bool ShouldStop();
 };
 

@@ -158,22 +158,6 @@ TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::MoverAfter(const TPosit
   return (Before.Other & next.Mover) | UnstruckAmong(candidates, next.Other, Tables);
 }
 
-template <int32_t WordCount>
-TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::OtherAfter(const TPosition& next, int32_t line) const {
-  if (Listed == TListedByMakers::MoverLines) return ByMaker.UntouchableAfter(Before.Mover, next.Other, line);
-  return DrawerUntouchableAfter(next, Before.Mover, line, Tables);
-}
-
-// As OtherAfter with the players' parts changed: the other draws, and the lines struck are
-// the mover's. DrawerUntouchableAfter wants the drawer's lines as Other and his
-// opponent's as Mover, as afterOwnLine has them.
-template <int32_t WordCount>
-TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::OtherAfterOwnLine(const TPosition& afterOwnLine,
-                                                                           int32_t line) const {
-  if (Listed == TListedByMakers::OtherLines) return ByMaker.UntouchableAfter(Before.Other, afterOwnLine.Other, line);
-  return DrawerUntouchableAfter(afterOwnLine, Before.Other, line, Tables);
-}
-
 // A line of the other that is touchable after the line but not after the reply lost
 // every threat it had to one of the two moves, its lowest threat in this position among
 // them: the line struck it as the mover's own, or the reply struck it as the other's.

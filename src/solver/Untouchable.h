@@ -97,13 +97,20 @@ public:
   // open lines in the position given): those of next's mover and of next's other (the
   // drawer), each by itself.
   TLines MoverAfter(const TPosition& next, int32_t line) const;
-  TLines OtherAfter(const TPosition& next, int32_t line) const;
+  TLines OtherAfter(const TPosition& next, int32_t line) const {
+    if (Listed == TListedByMakers::MoverLines) return ByMaker.UntouchableAfter(Before.Mover, next.Other, line);
+    return DrawerUntouchableAfter(next, Before.Mover, line, Tables);
+  }
   // The untouchable lines of the other in afterReply, the position after the mover drew
   // the line and the other the reply, from those of the other after the line alone.
   TLines OtherAfterReply(const TPosition& afterReply, int32_t line, int32_t reply, const TLines& otherAfterLine) const;
   // The untouchable lines of the other in afterOwnLine, the position after he drew one of
-  // his open lines while the mover passed.
-  TLines OtherAfterOwnLine(const TPosition& afterOwnLine, int32_t line) const;
+  // his open lines while the mover passed. (DrawerUntouchableAfter wants the drawer's
+  // lines as Other and his opponent's as Mover, as afterOwnLine has them.)
+  TLines OtherAfterOwnLine(const TPosition& afterOwnLine, int32_t line) const {
+    if (Listed == TListedByMakers::OtherLines) return ByMaker.UntouchableAfter(Before.Other, afterOwnLine.Other, line);
+    return DrawerUntouchableAfter(afterOwnLine, Before.Other, line, Tables);
+  }
   // The listed player's listing, where one is (not TListedByMakers::None).
   TListingOf<WordCount> Listing() const {
     return TListingOf<WordCount>{&ByMaker, Listed == TListedByMakers::MoverLines ? Position.Other : Position.Mover};
