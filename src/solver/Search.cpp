@@ -443,7 +443,6 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& p
   if (position.Spare > 0) return refuted;
   const TListingOf<WordCount> otherListing = afterLines.Listing();
   TMadeUntouchable<WordCount> otherMade;
-  TUnanswered* unanswered = Unanswered;
   for (int32_t tried = 0; tried < RepliesTriedTwice; ++tried) {
     // The reply that fell shortest among those not tried that could refute a line left.
     TFailedReply* best = nullptr;
@@ -466,7 +465,7 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& p
     ForEachLine(open, [&](int32_t line) {
       const TLines answers = afterReply.Mover - Tables.OwnStruck(line);
       if (answers.Empty()) refuted.Add(line);
-      else unanswered[left++] = TUnanswered{line, answers};
+      else Unanswered[left++] = TUnanswered{line, answers};
     });
     // The second replies, until every open line is refuted.
     ForEachLine(afterReply.Other, [&](int32_t second) {
@@ -475,14 +474,14 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& p
       const TLines otherSureLines = otherMade.UntouchableAfter(otherUntouchable, afterBoth.Other, second);
       if (MostMoves(otherSureLines, Tables) - position.Spare + 2 < MostMoves(afterBoth.Mover, Tables)) return;
       for (int32_t i = 0; i < left;) {
-        TUnanswered& entry = unanswered[i];
+        TUnanswered& entry = Unanswered[i];
         if (!Tables.OtherStruck(entry.Line).Has(second)) entry.Answers &= Tables.OtherStruck(second);
         if (!entry.Answers.Empty()) {
           ++i;
           continue;
         }
         refuted.Add(entry.Line);
-        entry = unanswered[--left];
+        entry = Unanswered[--left];
       }
     });
   }

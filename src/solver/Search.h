@@ -126,8 +126,8 @@ private:
   bool LosesByBounds(const TPosition& position, const TLines& otherUntouchable) const;
   bool OtherOutmovesByContested(const TPosition& position, const TLines& otherUntouchable, int32_t moverMost,
                                 int32_t otherSure) const;
-  // The position after the mover draws the line, seen from the other player. Here, as
-  // the search builds such positions in nearly every step.
+  // The position after the mover draws the line, seen from the other player. Defined
+  // here, where the compiler inlines it: the search builds such positions at every step.
   TPosition AfterLine(const TPosition& position, int32_t line) const {
     return TPosition{position.Other - Tables.OtherStruck(line), position.Mover - Tables.OwnStruck(line),
                      -position.Spare};
