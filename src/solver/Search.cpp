@@ -54,6 +54,20 @@ bool EveryLineRefutedLikely(int32_t ply) { return ply % 2 == 0; }
 
 }  // namespace
 
+void TSharedLines::ListLinesToRefute(const int32_t* lines, int32_t count) {
+  std::lock_guard<std::mutex> guard(Lock);
+  if (ListedCount.load(std::memory_order_relaxed) >= 0) return;
+  for (int32_t i = 0; i < count; ++i) Listed[lines[i]] = true;
+  ListedCount.store(count, std::memory_order_relaxed);
+}
+
+void TSharedLines::NoteRefuted(int32_t line) {
+  std::lock_guard<std::mutex> guard(Lock);
+  if (!Listed[line] || Refuted[line]) return;
+  Refuted[line] = true;
+  RefutedCount.fetch_add(1, std::memory_order_relaxed);
+}
+
 template <int32_t WordCount>
 TProof TSearch<WordCount>::Prove(const TPosition& position, const TStopRule& rule, TSharedLines* shared) {
   Rule = rule;
@@ -520,6 +534,7 @@ TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouc
     const TPosition next = AfterLine(position, order[i]);
     const TProof reply = Node(next, ply + 1, i < rated, afterLines.After(next, order[i]), afterLines.Listing());
     if (reply == TProof::Loss) history[order[i]] += Nodes - nodesBefore;
+    if (reply == TProof::Win && ply == 0 && Shared) Shared->NoteRefuted(order[i]);
     return reply;
   };
   // Threads proving the same position share its lines: each first proves those no other
@@ -529,7 +544,8 @@ TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouc
   // of the same positions, which one thread proving them in turn finds in the table, while
   // two proving them side by side both miss.
   TLines proven;
-  if (ply == 0 && Shared) {
+  if (ply == 0 && Shared) Shared->ListLinesToRefute(order, count);
+  if (ply == 0 && Shared && Variations > 1) {
     const int32_t start = Variation * count / Variations;
     for (int32_t k = 0; k < count; ++k) {
       const int32_t i = (start + k) % count;

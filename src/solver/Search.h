@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "solver/LineTables.h"
 #include "solver/Symmetries.h"
@@ -24,9 +25,28 @@ struct TStopRule {
   const std::atomic<bool>* Decided = nullptr;  // another thread has proven this rank
 };
 
-// The lines of a position that the threads proving it together have taken up, by line.
-struct TSharedLines {
+// The lines of a position that the threads proving it together have taken up, by line,
+// and how far their proof has got, for a progress display.
+class TSharedLines {
+public:
   std::atomic<bool> Taken[MaxSolveLines] = {};
+
+  // The lines left to prove refuted once those refuted at once are gone. Every thread
+  // calls this before it proves any of them; the first call counts, as the threads' lists
+  // may differ a little (each has its own killer lines).
+  void ListLinesToRefute(const int32_t* lines, int32_t count);
+  // A line proven refuted, by any thread; counted once, and only when listed.
+  void NoteRefuted(int32_t line);
+  // The listed lines and how many of them are proven refuted; -1 lines before the list.
+  int32_t LinesToRefute() const { return ListedCount.load(std::memory_order_relaxed); }
+  int32_t LinesRefuted() const { return RefutedCount.load(std::memory_order_relaxed); }
+
+private:
+  std::mutex Lock;  // taken once for each line proven, which is rare next to the search
+  bool Listed[MaxSolveLines] = {};
+  bool Refuted[MaxSolveLines] = {};
+  std::atomic<int32_t> ListedCount{-1};
+  std::atomic<int32_t> RefutedCount{0};
 };
 
 // WordCount: the words of the sets of lines (TStrikesOf).
@@ -56,7 +76,8 @@ public:
                      int32_t replyPly = -1);
 
   // Win or Loss for the mover of the position; Stopped when the stop rule fired.
-  // shared: the lines of the position taken up by every thread that proves it, or null.
+  // shared: the lines of the position taken up by every thread that proves it, or null;
+  // with one thread only its progress.
   TProof Prove(const TPosition& position, const TStopRule& rule, TSharedLines* shared = nullptr);
 
   // This thread's place among those proving the same positions (see ProveByMoves).

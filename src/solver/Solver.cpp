@@ -45,10 +45,11 @@ struct TRootWork {
   TSolvePositionOf<WordCount> Root;
   bool AllLines = false;
   std::vector<int32_t> Lines;  // the first lines, in the search's order (rank)
+  std::vector<TMove> Moves;    // the same as the mover's moves
   // By rank, for the player to move; Stopped: undecided.
   std::unique_ptr<std::atomic<TProof>[]> Outcomes;
   std::unique_ptr<std::atomic<bool>[]> RankDecided;
-  // By rank, when more than one thread proves the positions: their lines shared out.
+  // By rank: the lines of the position after it, shared out among the threads.
   std::unique_ptr<TSharedLines[]> SharedLines;
   std::atomic<int32_t> FirstWinningRank{INT32_MAX};
   std::atomic<int32_t> Decided{0};
@@ -75,7 +76,7 @@ void ProveFirstLines(TRootWork<WordCount>& work, TSearch<WordCount>& search) {
                                            work.Root.Mover - work.Tables.OwnStruck(line), 0};
     const TStopRule rule{&work.Stop, work.AllLines ? nullptr : &work.FirstWinningRank, rank,
                          &work.RankDecided[size_t(rank)]};
-    const TProof reply = search.Prove(next, rule, work.SharedLines ? &work.SharedLines[size_t(rank)] : nullptr);
+    const TProof reply = search.Prove(next, rule, &work.SharedLines[size_t(rank)]);
     if (reply == TProof::Stopped) continue;
     const TProof outcome = reply == TProof::Loss ? TProof::Win : TProof::Loss;
     TProof undecided = TProof::Stopped;
@@ -89,7 +90,25 @@ void ProveFirstLines(TRootWork<WordCount>& work, TSearch<WordCount>& search) {
   work.DoneSignal.notify_all();
 }
 
+TMove MoveOf(const TLineTables& tables, int32_t line, int32_t moverId) {
+  TMove move = tables.Line(line);
+  move.Player = moverId;
+  return move;
+}
+
 double SecondsSince(TClock::time_point start) { return std::chrono::duration<double>(TClock::now() - start).count(); }
+
+template <int32_t WordCount>
+void NoteFirstUndecided(const TRootWork<WordCount>& work, TSolveProgress& progress) {
+  for (size_t rank = 0; rank < work.Lines.size(); ++rank) {
+    if (work.RankDecided[rank].load()) continue;
+    progress.Line = work.Moves[rank];
+    const TSharedLines& shared = work.SharedLines[rank];
+    progress.Replies = std::max(0, shared.LinesToRefute());
+    progress.RepliesRefuted = shared.LinesRefuted();
+    return;
+  }
+}
 
 // Waits for the threads, stopping them at the time limit and reporting progress.
 template <int32_t WordCount>
@@ -111,6 +130,7 @@ void Watch(TRootWork<WordCount>& work, const std::vector<std::unique_ptr<TSearch
     for (const auto& search : searches) progress.Nodes += search->NodesShown.load(std::memory_order_relaxed);
     progress.FirstLinesDecided = work.Decided.load();
     progress.FirstLines = int32_t(work.Lines.size());
+    NoteFirstUndecided(work, progress);
     progress.Seconds = seconds;
     options.OnProgress(progress);
   }
@@ -146,11 +166,7 @@ void Conclude(const TRootWork<WordCount>& work, const TLineTables& tables, int32
       if (firstWin < 0) firstWin = work.Lines[rank];
     }
   }
-  auto asMove = [&](int32_t line) {
-    TMove move = tables.Line(line);
-    move.Player = moverId;
-    return move;
-  };
+  auto asMove = [&](int32_t line) { return MoveOf(tables, line, moverId); };
   if (work.AllLines) {
     std::sort(winning.begin(), winning.end(), [&](int32_t a, int32_t b) { return tables.Rank(a) < tables.Rank(b); });
     for (int32_t line : winning) report.WinningLines.push_back(asMove(line));
@@ -186,13 +202,14 @@ TSolveReport SolveWith(const TLineTables& lineTables, const TPlayer& mover, cons
                                                      TListedByMakers::None);
   work.Lines.assign(order,
                     order + searches[0]->OrderMoves(work.Root, work.Root.Mover, order, false, winsAtOnce, afterLines));
+  for (int32_t line : work.Lines) work.Moves.push_back(MoveOf(lineTables, line, mover.Id));
   work.Outcomes.reset(new std::atomic<TProof>[work.Lines.size()]);
   work.RankDecided.reset(new std::atomic<bool>[work.Lines.size()]);
   for (size_t rank = 0; rank < work.Lines.size(); ++rank) {
     work.Outcomes[rank] = TProof::Stopped;
     work.RankDecided[rank] = false;
   }
-  if (searches.size() > 1) work.SharedLines.reset(new TSharedLines[work.Lines.size()]);
+  work.SharedLines.reset(new TSharedLines[work.Lines.size()]);
   for (size_t i = 0; i < searches.size(); ++i) {
     searches[i]->Variation = int32_t(i);
     searches[i]->Variations = int32_t(searches.size());

@@ -641,6 +641,40 @@ TEST(SolverThreads, LinesTakenUpByOthersAreStillProven) {
   EXPECT_GT(losses, 0);
 }
 
+// The progress display's count of refuted replies: each listed line once, only listed
+// lines, and only the first list. A proof that the replier loses refutes every listed
+// line; a win for him may leave some unrefuted.
+TEST(SolverProgress, CountsEachListedReplyOnceAndAllOfThemWhenTheReplierLoses) {
+  TSharedLines shared;
+  EXPECT_EQ(shared.LinesToRefute(), -1);
+  const int32_t first[] = {4, 7, 9};
+  const int32_t second[] = {1, 2};
+  shared.ListLinesToRefute(first, 3);
+  shared.ListLinesToRefute(second, 2);
+  for (int32_t line : {7, 7, 2, 9}) shared.NoteRefuted(line);
+  EXPECT_EQ(shared.LinesToRefute(), 3);
+  EXPECT_EQ(shared.LinesRefuted(), 2);
+
+  int32_t listed = 0;
+  ForEachPositionOfRandomGames(2, 5,
+                               [&](const TReferenceGame&, const TLineTables& lineTables,
+                                   const TStrikesOf<LineSetWords>& tables, const TSolvePosition& position) {
+                                 if (position.Mover.Count() + position.Other.Count() > 60) return;
+                                 const TSymmetries symmetries(lineTables);
+                                 TTranspositionTable<LineSetWords> table(size_t(1) << 20);
+                                 TSearch<LineSetWords> search(tables, symmetries, table);
+                                 TSharedLines progress;
+                                 const TProof proof = search.Prove(position, TStopRule{}, &progress);
+                                 if (progress.LinesToRefute() < 0) return;
+                                 ++listed;
+                                 EXPECT_LE(progress.LinesToRefute(), position.Mover.Count());
+                                 if (proof == TProof::Loss)
+                                   EXPECT_EQ(progress.LinesRefuted(), progress.LinesToRefute());
+                                 else EXPECT_LE(progress.LinesRefuted(), progress.LinesToRefute());
+                               });
+  EXPECT_GT(listed, 0);
+}
+
 TEST(SolverLimits, TimeRunningOutGivesUnknownNeverAGuess) {
   const TReferenceGame game(TRaster(9, 9));
   TSolveOptions options;

@@ -86,8 +86,17 @@ public:
 
   void Show(const TSolveProgress& progress) {
     if (!Visible) return;
-    std::fprintf(stderr, "\rsolving: %lld nodes, %d of %d first lines decided, %.0f s ", (long long)progress.Nodes,
-                 progress.FirstLinesDecided, progress.FirstLines, progress.Seconds);
+    std::string line;
+    if (progress.Line.Direction != 0) {
+      line = ", now " + FormatLine(progress.Line);
+      if (progress.Replies > 0)
+        line += " (" + std::to_string(progress.RepliesRefuted) + " of " + std::to_string(progress.Replies) +
+                " replies refuted)";
+    }
+    // \033[K clears what a longer line before left behind.
+    std::fprintf(stderr, "\rsolving: %lld nodes, %d of %d first lines decided%s, %.0f s\033[K",
+                 (long long)progress.Nodes, progress.FirstLinesDecided, progress.FirstLines, line.c_str(),
+                 progress.Seconds);
     std::fflush(stderr);
     Shown = true;
   }
