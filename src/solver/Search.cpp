@@ -96,7 +96,8 @@ bool TSearch<WordCount>::ShouldStop() {
 // longest run unhindered (MostMoves; being struck only shortens it). The mover moves
 // first, so he wins when his sure moves outnumber the other's most moves, and loses when
 // the other's sure moves are at least his most moves. When these plain tests fall short
-// by a little, the sharper count of contested lines (Contested) may still decide.
+// by a little, the sharper count of contested lines (Contested) may still decide. Before
+// all these, a position the other wins by mirroring every line (Mirror) is a loss.
 //
 // Taking out the one-player regions first (Regions) would change neither the bounds nor
 // the outlook, so it is left to the table's key (Node): a one-player region is a whole
@@ -110,6 +111,7 @@ template <int32_t WordCount>
 TProof TSearch<WordCount>::Bounds(const TPosition& position, const TUntouchable& untouchable, int32_t* outlook) const {
   const TLines& moverUntouchable = untouchable.Mover;
   const TLines& otherUntouchable = untouchable.Other;
+  if (Mirrors.MoverLoses(position)) return TProof::Loss;
   // With no untouchable line on either side, each line of each player is struck by one
   // of the other's. So either both have lines, a run of one move at least each, and
   // without sure or spare moves the bounds decide nothing; or neither has any, and the

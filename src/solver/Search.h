@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "solver/LineTables.h"
+#include "solver/Mirror.h"
 #include "solver/Symmetries.h"
 #include "solver/TranspositionTable.h"
 #include "solver/Untouchable.h"
@@ -58,7 +59,7 @@ public:
   using TUntouchable = TUntouchableOf<WordCount>;
 
   TSearch(const TStrikesOf<WordCount>& tables, const TSymmetries& symmetries, TTranspositionTable<WordCount>& table)
-      : Tables(tables), Symmetries(symmetries), Table(table) {
+      : Tables(tables), Symmetries(symmetries), Mirrors(symmetries, tables), Table(table) {
     for (auto& killers : Killers)
       for (int32_t& killer : killers) killer = -1;
   }
@@ -91,6 +92,7 @@ public:
 private:
   const TStrikesOf<WordCount>& Tables;
   const TSymmetries& Symmetries;
+  const TMirrorsOf<WordCount> Mirrors;
   TTranspositionTable<WordCount>& Table;
   TStopRule Rule;
   TSharedLines* Shared = nullptr;

@@ -10,6 +10,7 @@
 #include "reference_game.h"
 #include "solver/Contested.h"
 #include "solver/LineTables.h"
+#include "solver/Mirror.h"
 #include "solver/Regions.h"
 #include "solver/Search.h"
 #include "solver/Solver.h"
@@ -89,6 +90,11 @@ const std::vector<std::string> TwoBlocks = {
     ".##..##.",
     "........",
 };
+const std::vector<std::string> OuterRingWithoutHole = {"#####", "#####", "#####", "#####"};
+// Its only map is the mirror image on its diagonal.
+const std::vector<std::string> LShape = {".....", ".#...", ".#...", ".###.", "....."};
+// Holes that keep the half turn and both mirror images.
+const std::vector<std::string> SymmetricHoles = {".......", ".##.##.", ".#...#.", ".##.##.", "......."};
 const std::vector<std::string> Unequal = {
     ".........",
     ".##...#..",
@@ -479,9 +485,9 @@ TEST(SolverSymmetries, OnlyThoseTheLinesHave) {
       {"square board", TRaster(7, 7), 8},
       {"rectangle", TRaster(7, 5), 4},
       {"holes", RasterFromRows(Holes), 1},
-      {"L shape, mirrored on its diagonal", RasterFromRows({".....", ".#...", ".#...", ".###.", "....."}), 2},
+      {"L shape, mirrored on its diagonal", RasterFromRows(LShape), 2},
       {"outer ring with a hole", RasterFromRows(OuterRing), 1},
-      {"outer ring, no hole", RasterFromRows({"#####", "#####", "#####", "#####"}), 4},
+      {"outer ring, no hole", RasterFromRows(OuterRingWithoutHole), 4},
   };
   for (const TCase& c : cases) {
     const TReferenceGame game(c.Raster);
@@ -507,6 +513,87 @@ TEST(SolverSymmetries, ImagesShareTheirCanonicalForm) {
     const TSolvePosition imageCanonical = symmetries.Canonical(image, imageHash);
     EXPECT_EQ(imageHash, hash) << "map " << s;
     EXPECT_TRUE(imageCanonical.Mover == canonical.Mover && imageCanonical.Other == canonical.Other) << "map " << s;
+  }
+}
+
+// The mirror test claims a loss for the mover only where the other can answer each of
+// his lines with its image and be in such a position again; where the position is small,
+// exhaustion confirms the loss. Games on boards with mirror images and the half turn,
+// holes among them, from every first line, the other answering with the image of the
+// mover's line under one map whenever he can (so that mirror positions come up), and
+// randomly otherwise. Leaving out either condition of the test makes this fail.
+TEST(SolverMirror, ClaimsOnlyLossesThatAnsweringWithImagesKeeps) {
+  const TRaster boards[] = {TRaster(5, 5),          TRaster(6, 5),
+                            TRaster(7, 6),          RasterFromRows(OuterRingWithoutHole),
+                            RasterFromRows(LShape), RasterFromRows(SymmetricHoles)};
+  std::mt19937 random(3);
+  int32_t claims = 0, confirmed = 0;
+  for (const TRaster& raster : boards) {
+    const TReferenceGame empty(raster);
+    const TLineTables lineTables(raster, empty.Players[0].RemainingField, empty.Players[1].RemainingField);
+    const TStrikesOf<LineSetWords> tables(lineTables);
+    const TSymmetries symmetries(lineTables);
+    const TMirrorsOf<LineSetWords> mirrors(symmetries, tables);
+    auto positionOf = [&](const TReferenceGame& game) {
+      return TSolvePosition{lineTables.OpenIn(game.Players[game.ToMove].RemainingField),
+                            lineTables.OpenIn(game.Players[game.ToMove ^ 1].RemainingField), 0};
+    };
+    auto imageOf = [&](const TMove& line, int32_t map) {
+      TMove image = lineTables.Line(symmetries.Image(map, lineTables.NumberOf(line)));
+      image.Player = line.Player ^ 1;
+      return image;
+    };
+    for (const TMove& first : empty.OpenLines(0)) {
+      const int32_t map = int32_t(random() % uint32_t(symmetries.Count()));
+      TReferenceGame game = GameAfter(raster, {first});
+      for (;;) {
+        const TSolvePosition position = positionOf(game);
+        if (mirrors.MoverLoses(position)) {
+          ++claims;
+          // Every line of the mover has an answer after which the claim holds again.
+          for (const TMove& line : game.OpenLines(game.ToMove)) {
+            bool answered = false;
+            for (int32_t s = 0; s < symmetries.Count() && !answered; ++s) {
+              TReferenceGame next = game;
+              ASSERT_TRUE(next.Play(line));
+              answered = next.Play(imageOf(line, s)) && mirrors.MoverLoses(positionOf(next));
+            }
+            EXPECT_TRUE(answered) << "no answer to " << line.X << "," << line.Y << "/" << line.Direction;
+          }
+          if (position.Mover.Count() + position.Other.Count() <= 30) {
+            std::map<std::string, bool> seen;
+            EXPECT_FALSE(MoverWinsByExhaustion(game, seen));
+            ++confirmed;
+          }
+        }
+        const std::vector<TMove> mine = game.OpenLines(game.ToMove);
+        if (mine.empty()) break;
+        const TMove line = mine[random() % mine.size()];
+        ASSERT_TRUE(game.Play(line));
+        const TMove image = imageOf(line, map);
+        if (game.Play(image)) continue;
+        const std::vector<TMove> answers = game.OpenLines(game.ToMove);
+        if (answers.empty()) break;
+        ASSERT_TRUE(game.Play(answers[random() % answers.size()]));
+      }
+    }
+  }
+  EXPECT_GT(claims, 100);
+  EXPECT_GT(confirmed, 20);
+}
+
+// An empty board of squares whose centre a line of the first player can cover is his at
+// once: that line, then each answer the image of the opponent's line under the half turn.
+// Boards of both parities of sides, up to 8 x 8 squares, the most a solve can number.
+TEST(SolverMirror, EmptyBoardsAreWonAtOnceByALineThroughTheCentre) {
+  const std::pair<int32_t, int32_t> sizes[] = {{4, 4}, {5, 4}, {5, 5}, {9, 9}, {10, 9}, {10, 10}};
+  for (const auto& [width, height] : sizes) {
+    const TReferenceGame game(TRaster(width, height));
+    TSolveOptions options;
+    options.SecondsLimit = 60;  // so that a failure shows as one, not as a test that never ends
+    const TSolveReport report = SolvePosition(game.Raster, game.Players[0], game.Players[1], options);
+    EXPECT_EQ(report.Result, TSolveResult::Win) << width << "x" << height;
+    EXPECT_LE(report.Nodes, 2) << width << "x" << height;
   }
 }
 
