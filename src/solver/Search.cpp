@@ -46,11 +46,11 @@ void SortKeyed(TKeyedLine* keyed, int32_t count) {
 constexpr int32_t MoverShortfallTried = 7;
 constexpr int32_t OtherShortfallTried = 5;
 
-// The proof of a win alternates between positions where one line must be found and
-// positions where every line must be refuted. The search proves the first lines of the
-// position to solve, which usually win, so its positions at even depth are mostly of the
-// second kind.
-bool EveryLineRefutedLikely(int32_t ply) { return ply % 2 == 0; }
+// The kind of position a line leads to, as far as the search can tell: whether every line
+// there will likely have to be refuted (see ProveByMoves).
+bool EveryLineRefutedLikelyAfter(bool everyLineRefutedLikely, bool lineFailedBefore) {
+  return !everyLineRefutedLikely && !lineFailedBefore;
+}
 
 }  // namespace
 
@@ -69,11 +69,12 @@ void TSharedLines::NoteRefuted(int32_t line) {
 }
 
 template <int32_t WordCount>
-TProof TSearch<WordCount>::Prove(const TPosition& position, const TStopRule& rule, TSharedLines* shared) {
+TProof TSearch<WordCount>::Prove(const TPosition& position, const TStopRule& rule, TSharedLines* shared,
+                                 bool everyLineRefutedLikely) {
   Rule = rule;
   Shared = shared;
   Stopped = false;
-  const TProof proof = Node(position, 0, false, UntouchableIn(position, Tables), {});
+  const TProof proof = Node(position, 0, everyLineRefutedLikely, false, UntouchableIn(position, Tables), {});
   NodesShown.store(Nodes, std::memory_order_relaxed);
   return Stopped ? TProof::Stopped : proof;
 }
@@ -177,8 +178,8 @@ TProof TSearch<WordCount>::ThroughTable(const TPosition& position, ProveAnew pro
 // stands for the regions taken out. The players' names, the drawn lines and who drew
 // them reach the future only through these sets.
 template <int32_t WordCount>
-TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool boundsOpen, TUntouchable untouchable,
-                                const TListingOf<WordCount>& listingBefore) {
+TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool everyLineRefutedLikely, bool boundsOpen,
+                                TUntouchable untouchable, const TListingOf<WordCount>& listingBefore) {
   ++Nodes;
   if (Nodes % StopCheckNodes == 0 && ShouldStop()) Stopped = true;
   if (Stopped) return TProof::Stopped;
@@ -202,7 +203,7 @@ TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool boundsOpen
   // reply or two (RefutedByOneReply, RefutedByTwoReplies). That costs less than a look-up
   // in the table, and such positions seldom come again, so it comes first, and its
   // answer is not stored.
-  if (EveryLineRefutedLikely(ply)) {
+  if (everyLineRefutedLikely) {
     const TUntouchableAfterLines<WordCount> afterLines(position, untouchable, Tables, TListedByMakers::OtherLines,
                                                        listingBefore);
     TLines lines = position.Mover - Dominated(position);
@@ -210,12 +211,12 @@ TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool boundsOpen
     lines -= RefutedByOneReply(position, lines, afterLines, ply + 1, failed);
     if (!lines.Empty()) lines -= RefutedByTwoReplies(position, lines, afterLines, failed);
     if (lines.Empty() && position.Spare <= 0) return TProof::Loss;
-    return ThroughTable(position, [&] { return ProveByMoves(position, untouchable, ply, afterLines, lines); });
+    return ThroughTable(position, [&] { return ProveByMoves(position, untouchable, ply, true, afterLines, lines); });
   }
   return ThroughTable(position, [&] {
     const TUntouchableAfterLines<WordCount> afterLines(position, untouchable, Tables, TListedByMakers::MoverLines,
                                                        listingBefore);
-    return ProveByMoves(position, untouchable, ply, afterLines, position.Mover - Dominated(position));
+    return ProveByMoves(position, untouchable, ply, false, afterLines, position.Mover - Dominated(position));
   });
 }
 
@@ -508,6 +509,7 @@ TLineSetOf<WordCount> TSearch<WordCount>::RefutedByTwoReplies(const TPosition& p
 // to try (see Node).
 template <int32_t WordCount>
 TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouchable& untouchable, int32_t ply,
+                                        bool everyLineRefutedLikely,
                                         const TUntouchableAfterLines<WordCount>& afterLines, const TLines& lines) {
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
@@ -517,7 +519,6 @@ TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouc
   // Elsewhere this would cost a look at lines that are never searched, and the line to
   // search is picked by a first look at every line and full ratings of only the most
   // promising.
-  const bool everyLineRefutedLikely = EveryLineRefutedLikely(ply);
   int32_t rated = 0;
   int32_t count = 0;
   if (everyLineRefutedLikely) {
@@ -530,11 +531,24 @@ TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouc
     NoteKiller(order[0], ply);
     return TProof::Win;
   }
+  // Where one line must be found, the first line tried nearly always wins, so after it
+  // every line of the opponent must be refuted. Once a line has failed, the position
+  // likely has no winning line, and after each of the others the opponent likely wins
+  // with one line of his.
+  bool lineFailed = false;
+  // A node derives its listing of untouchable lines from its parent's when both list the
+  // same player's, which they do when the kinds of position alternate (see Node).
+  auto childListing = [&](bool childEveryLine) {
+    return childEveryLine != everyLineRefutedLikely ? afterLines.Listing() : TListingOf<WordCount>{};
+  };
   auto proveLine = [&](int32_t i) {
     const int64_t nodesBefore = Nodes;
     // The ordering found the bounds open after the first rated lines it gives.
     const TPosition next = AfterLine(position, order[i]);
-    const TProof reply = Node(next, ply + 1, i < rated, afterLines.After(next, order[i]), afterLines.Listing());
+    const bool childEveryLine = EveryLineRefutedLikelyAfter(everyLineRefutedLikely, lineFailed);
+    const TProof reply =
+        Node(next, ply + 1, childEveryLine, i < rated, afterLines.After(next, order[i]), childListing(childEveryLine));
+    lineFailed = lineFailed || reply == TProof::Win;
     if (reply == TProof::Loss) history[order[i]] += Nodes - nodesBefore;
     if (reply == TProof::Win && ply == 0 && Shared) Shared->NoteRefuted(order[i]);
     return reply;
@@ -546,8 +560,9 @@ TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouc
   // of the same positions, which one thread proving them in turn finds in the table, while
   // two proving them side by side both miss.
   TLines proven;
-  if (ply == 0 && Shared) Shared->ListLinesToRefute(order, count);
-  if (ply == 0 && Shared && Variations > 1) {
+  const bool shared = ply == 0 && Shared && everyLineRefutedLikely;
+  if (shared) Shared->ListLinesToRefute(order, count);
+  if (shared && Variations > 1) {
     const int32_t start = Variation * count / Variations;
     for (int32_t k = 0; k < count; ++k) {
       const int32_t i = (start + k) % count;
@@ -564,8 +579,9 @@ TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouc
   }
   if (position.Spare > 0) {
     // Passing changes no open line, so the untouchable lines only change sides.
-    const TProof reply = Node(TPosition{position.Other, position.Mover, -(position.Spare - 1)}, ply + 1, false,
-                              TUntouchable{untouchable.Other, untouchable.Mover}, afterLines.Listing());
+    const bool childEveryLine = EveryLineRefutedLikelyAfter(everyLineRefutedLikely, lineFailed);
+    const TProof reply = Node(TPosition{position.Other, position.Mover, -(position.Spare - 1)}, ply + 1, childEveryLine,
+                              false, TUntouchable{untouchable.Other, untouchable.Mover}, childListing(childEveryLine));
     if (reply != TProof::Win) return reply == TProof::Loss ? TProof::Win : reply;
   }
   return TProof::Loss;

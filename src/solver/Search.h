@@ -79,7 +79,10 @@ public:
   // Win or Loss for the mover of the position; Stopped when the stop rule fired.
   // shared: the lines of the position taken up by every thread that proves it, or null;
   // with one thread only its progress.
-  TProof Prove(const TPosition& position, const TStopRule& rule, TSharedLines* shared = nullptr);
+  // everyLineRefutedLikely: whether the mover likely loses, so that every line of his will
+  // have to be refuted; the answer is the same either way, only the work differs.
+  TProof Prove(const TPosition& position, const TStopRule& rule, TSharedLines* shared = nullptr,
+               bool everyLineRefutedLikely = true);
 
   // This thread's place among those proving the same positions (see ProveByMoves).
   int32_t Variation = 0;
@@ -106,15 +109,21 @@ private:
   static constexpr int32_t KillersKept = 2;
   int32_t Killers[KillerDepths][KillersKept];
 
+  // everyLineRefutedLikely: the kind of position this likely is. Where every line must be
+  // refuted, most are refuted at once by a reply or two; where one line must be found,
+  // the search looks for it. Both kinds of work find the exact answer; they only cost
+  // more where the guess is wrong.
   // boundsOpen: the bounds are known to leave the position open.
-  // listingBefore: the parent's listing of the lines of the player who moves at odd
-  // depths, from which this node's is derived, or none.
-  TProof Node(TPosition position, int32_t ply, bool boundsOpen, TUntouchable untouchable,
+  // listingBefore: the parent's listing of untouchable lines of the player likely to win
+  // (the mover where one line must be found, the other elsewhere), from which this node's
+  // is derived, or none.
+  TProof Node(TPosition position, int32_t ply, bool everyLineRefutedLikely, bool boundsOpen, TUntouchable untouchable,
               const TListingOf<WordCount>& listingBefore);
   template <typename ProveAnew>
   TProof ThroughTable(const TPosition& position, ProveAnew prove);
   TProof ProveByMoves(const TPosition& position, const TUntouchable& untouchable, int32_t ply,
-                      const TUntouchableAfterLines<WordCount>& afterLines, const TLines& lines);
+                      bool everyLineRefutedLikely, const TUntouchableAfterLines<WordCount>& afterLines,
+                      const TLines& lines);
   TLines Dominated(const TPosition& position) const;
   template <typename DrawerUntouchable>
   bool KillerWinsAtOnce(const TPosition& position, int32_t ply, DrawerUntouchable drawerUntouchable);

@@ -49,6 +49,7 @@ struct TRootWork {
   // By rank, for the player to move; Stopped: undecided.
   std::unique_ptr<std::atomic<TProof>[]> Outcomes;
   std::unique_ptr<std::atomic<bool>[]> RankDecided;
+  std::unique_ptr<std::atomic<bool>[]> RankTaken;  // by a thread, when the line likely loses
   // By rank: the lines of the position after it, shared out among the threads.
   std::unique_ptr<TSharedLines[]> SharedLines;
   std::atomic<int32_t> FirstWinningRank{INT32_MAX};
@@ -65,26 +66,52 @@ void NoteWinningRank(std::atomic<int32_t>& first, int32_t rank) {
   }
 }
 
+// One pass over the first lines, in the search's order. leaveTakenLines: leave the lines
+// likely to lose that another thread has taken up.
 template <int32_t WordCount>
-void ProveFirstLines(TRootWork<WordCount>& work, TSearch<WordCount>& search) {
+void ProveLinesInTurn(TRootWork<WordCount>& work, TSearch<WordCount>& search, bool leaveTakenLines) {
   const int32_t count = int32_t(work.Lines.size());
+  bool winLikely = true;
   for (int32_t rank = 0; rank < count && !work.Stop.load(); ++rank) {
     if (!work.AllLines && work.FirstWinningRank.load() < rank) break;
+    const TProof decided = work.Outcomes[size_t(rank)].load();
+    if (decided != TProof::Stopped) winLikely = decided == TProof::Win;
     if (work.RankDecided[size_t(rank)].load()) continue;
+    if (leaveTakenLines && !winLikely && work.RankTaken[size_t(rank)].exchange(true)) continue;
     const int32_t line = work.Lines[size_t(rank)];
     const TSolvePositionOf<WordCount> next{work.Root.Other - work.Tables.OtherStruck(line),
                                            work.Root.Mover - work.Tables.OwnStruck(line), 0};
     const TStopRule rule{&work.Stop, work.AllLines ? nullptr : &work.FirstWinningRank, rank,
                          &work.RankDecided[size_t(rank)]};
-    const TProof reply = search.Prove(next, rule, &work.SharedLines[size_t(rank)]);
-    if (reply == TProof::Stopped) continue;
+    const TProof reply = search.Prove(next, rule, &work.SharedLines[size_t(rank)], winLikely);
+    if (reply == TProof::Stopped) {
+      // Most often another thread has proven the line meanwhile.
+      const TProof decidedMeanwhile = work.Outcomes[size_t(rank)].load();
+      if (decidedMeanwhile != TProof::Stopped) winLikely = decidedMeanwhile == TProof::Win;
+      continue;
+    }
     const TProof outcome = reply == TProof::Loss ? TProof::Win : TProof::Loss;
+    winLikely = outcome == TProof::Win;
     TProof undecided = TProof::Stopped;
     if (!work.Outcomes[size_t(rank)].compare_exchange_strong(undecided, outcome)) continue;
     work.RankDecided[size_t(rank)] = true;
     ++work.Decided;
     if (outcome == TProof::Win) NoteWinningRank(work.FirstWinningRank, rank);
   }
+}
+
+// Each line is proven with a guess at its outcome, which only decides how much work the
+// proof takes: that it wins, as the line the search puts first usually does, until a line
+// turns out otherwise. Then the next line likely ends as the last one did: where the
+// player to move loses, every line loses.
+//
+// A line likely to win is proven by all threads together, as they share out the replies
+// to it. A line likely to lose needs one winning reply, which the first the search tries
+// nearly always is, so there is nothing to share: such lines are taken up by one thread
+// each, and a second pass proves again those another thread is still on.
+template <int32_t WordCount>
+void ProveFirstLines(TRootWork<WordCount>& work, TSearch<WordCount>& search) {
+  for (int32_t pass = 0; pass < 2; ++pass) ProveLinesInTurn(work, search, pass == 0);
   std::lock_guard<std::mutex> lock(work.DoneLock);
   ++work.ThreadsDone;
   work.DoneSignal.notify_all();
@@ -205,9 +232,11 @@ TSolveReport SolveWith(const TLineTables& lineTables, const TPlayer& mover, cons
   for (int32_t line : work.Lines) work.Moves.push_back(MoveOf(lineTables, line, mover.Id));
   work.Outcomes.reset(new std::atomic<TProof>[work.Lines.size()]);
   work.RankDecided.reset(new std::atomic<bool>[work.Lines.size()]);
+  work.RankTaken.reset(new std::atomic<bool>[work.Lines.size()]);
   for (size_t rank = 0; rank < work.Lines.size(); ++rank) {
     work.Outcomes[rank] = TProof::Stopped;
     work.RankDecided[rank] = false;
+    work.RankTaken[rank] = false;
   }
   work.SharedLines.reset(new TSharedLines[work.Lines.size()]);
   for (size_t i = 0; i < searches.size(); ++i) {

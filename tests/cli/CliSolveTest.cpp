@@ -35,7 +35,8 @@ TEST(CliSolve, JsonListsEveryWinningLineInOrder) {
 }
 
 TEST(CliSolve, TimeRunningOutIsUnknownWithExitZero) {
-  const TCliRun run = RunCli({"solve", "9x9", "--time-limit", "0.05", "--json"});
+  // The empty board is won at once by mirroring; after a line off its centre it is not.
+  const TCliRun run = RunCli({"solve", "9x9", "--moves", "1,1,h", "--time-limit", "0.05", "--json"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_NE(run.Out.find("\"result\": \"unknown\", \"line\": null"), std::string::npos) << run.Out;
   EXPECT_EQ(run.Err, "");  // no progress line when stderr is no terminal

@@ -762,6 +762,28 @@ TEST(SolverProgress, CountsEachListedReplyOnceAndAllOfThemWhenTheReplierLoses) {
   EXPECT_GT(listed, 0);
 }
 
+// The search guesses whether the mover loses, so that every line of his must be refuted,
+// or wins with one line; the guess decides only the work. Positions along random games,
+// won and lost, proven under both guesses.
+TEST(SolverSearch, AnswerIsTheSameUnderEitherGuessOfTheOutcome) {
+  int32_t wins = 0, losses = 0;
+  ForEachPositionOfRandomGames(2, 7,
+                               [&](const TReferenceGame&, const TLineTables& lineTables,
+                                   const TStrikesOf<LineSetWords>& tables, const TSolvePosition& position) {
+                                 const TSymmetries symmetries(lineTables);
+                                 TProof proofs[2];
+                                 for (bool lossLikely : {false, true}) {
+                                   TTranspositionTable<LineSetWords> table(size_t(1) << 20);
+                                   TSearch<LineSetWords> search(tables, symmetries, table);
+                                   proofs[lossLikely] = search.Prove(position, TStopRule{}, nullptr, lossLikely);
+                                 }
+                                 EXPECT_EQ(proofs[0], proofs[1]);
+                                 (proofs[1] == TProof::Win ? wins : losses)++;
+                               });
+  EXPECT_GT(wins, 0);
+  EXPECT_GT(losses, 0);
+}
+
 TEST(SolverLimits, TimeRunningOutGivesUnknownNeverAGuess) {
   const TReferenceGame game(TRaster(9, 9));
   TSolveOptions options;
