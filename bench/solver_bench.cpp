@@ -1,5 +1,5 @@
-// How fast the exact solver proves fixed positions: empty default boards, positions a
-// few lines into a game, and late positions with at most 40 open lines.
+// How fast the exact solver proves fixed positions: empty default boards, positions one
+// and two lines into a game, and late positions with at most 40 open lines.
 //
 //   build/vexa_bench --benchmark_filter=Solve --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -70,24 +70,43 @@ void RunSolve(benchmark::State& state, const TBenchPosition& position, int32_t t
       benchmark::Counter(double(nodes) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// The empty default board of range(0) x range(1) cells, range(2) threads.
+// The empty default board of range(0) x range(1) cells, range(2) threads. The first
+// player wins each of them at once with a line through the centre, answering every line
+// with its mirror image; up to 10 x 10 (8 x 8 squares), the largest board a solve numbers.
 void BM_SolveEmptyBoard(benchmark::State& state) {
   const TBenchPosition position(int32_t(state.range(0)), int32_t(state.range(1)));
   RunSolve(state, position, int32_t(state.range(2)));
 }
 BENCHMARK(BM_SolveEmptyBoard)
     ->Args({6, 6, 1})
-    ->Args({7, 7, 1})
-    ->Args({8, 7, 1})
+    ->Args({8, 8, 1})
+    ->Args({9, 9, 1})
+    ->Args({10, 10, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-// The 8 x 8 board (6 x 6 squares) and the 9 x 7 board (7 x 5 squares) take several
-// seconds a solve, so each runs once.
-BENCHMARK(BM_SolveEmptyBoard)
-    ->Args({8, 8, 1})
-    ->Args({8, 8, 2})
-    ->Args({9, 7, 1})
-    ->Args({9, 7, 2})
+
+// The search itself: the empty board of range(0) x range(1) cells after one line of the
+// first player at (range(2), range(3)) in direction range(4), the second player to move,
+// range(5) threads. None of these is decided by mirroring, and the second player loses
+// each, so every one of his lines is proven to lose: 3,2,h on 8x8 and 3,2,r on 9x7 are
+// the lines the search tried first before boards were won by mirroring, 1,1,h is a line
+// in a corner. The larger ones take seconds a solve, so each runs once.
+void BM_SolveAfterALine(benchmark::State& state) {
+  TBenchPosition position(int32_t(state.range(0)), int32_t(state.range(1)));
+  position.Play(TMove{int32_t(state.range(2)), int32_t(state.range(3)), int32_t(state.range(4)), 0});
+  RunSolve(state, position, int32_t(state.range(5)));
+}
+BENCHMARK(BM_SolveAfterALine)
+    ->Args({8, 7, 1, 1, dirHorizontal, 1})
+    ->Args({8, 8, 3, 2, dirHorizontal, 1})
+    ->Args({8, 8, 3, 2, dirHorizontal, 2})
+    ->Args({9, 7, 3, 2, dirRising, 1})
+    ->Args({9, 7, 3, 2, dirRising, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SolveAfterALine)
+    ->Args({8, 8, 1, 1, dirHorizontal, 1})
+    ->Args({8, 8, 1, 1, dirHorizontal, 2})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
