@@ -20,10 +20,9 @@ struct TSolveProgress {
   int64_t Nodes = 0;
   int32_t FirstLinesDecided = 0;  // first lines whose outcome is proven
   int32_t FirstLines = 0;
-  // The first undecided line in the search's order, all zero when none: the threads work
-  // on it, or on later ones only when it is done. Where its proof has to refute the
-  // opponent's replies one by one, how many those are and how many are refuted so far
-  // (Replies is 0 otherwise).
+  // The first line in the search's order still undecided, all zero when none. Where its
+  // proof has to refute the opponent's replies one by one, as for a line likely to win,
+  // how many those are and how many are refuted so far (Replies is 0 otherwise).
   TMove Line{0, 0, 0, 0};
   int32_t Replies = 0;
   int32_t RepliesRefuted = 0;
