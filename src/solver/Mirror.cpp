@@ -1,10 +1,13 @@
 #include "solver/Mirror.h"
 
+#include "board/RasterField.h"
+#include "players/Player.h"
+
 namespace vexa {
 
-// Why the other wins. Say a map m of the lines is its own inverse and keeps what each line
-// strikes (m(Own(L)) = Own(m(L)), the same for Other; see Symmetries), and in a position
-// where the mover has no spare move:
+// Why the other wins. Say a map m of the board's lines is its own inverse and keeps what
+// each line strikes (m(Own(L)) = Own(m(L)), the same for Other; see Symmetries), and in a
+// position where the mover has no spare move:
 //   (a) the image of every open line of the mover is an open line of the other, and
 //   (b) no open line L of the mover is its own image or strikes its image as the other's.
 // The mover draws some line L; the other answers with m(L), which is open for him by (a)
@@ -23,18 +26,47 @@ namespace vexa {
 // second player wins the same way.
 
 template <int32_t WordCount>
-TMirrorsOf<WordCount>::TMirrorsOf(const TSymmetries& symmetries, const TStrikesOf<WordCount>& tables) {
+void TMirrorsOf<WordCount>::Add(const TSymmetries& symmetries, const std::vector<int32_t>& solveNumbers) {
+  std::vector<int32_t> numberOf(size_t(Tables.Count()), -1);  // by solve line: its number there
+  for (size_t n = 0; n < solveNumbers.size(); ++n)
+    if (solveNumbers[n] >= 0) numberOf[size_t(solveNumbers[n])] = int32_t(n);
   for (int32_t s = 0; s < symmetries.Count(); ++s) {
-    TMirror mirror;
     bool identity = true, ownInverse = true;
-    for (int32_t line = 0; line < tables.Count(); ++line) {
-      const int32_t image = symmetries.Image(s, line);
-      mirror.Image.push_back(image);
-      identity = identity && image == line;
-      ownInverse = ownInverse && symmetries.Image(s, image) == line;
-      if (image == line || tables.OtherStruck(line).Has(image)) mirror.Unanswerable.Add(line);
+    for (int32_t n = 0; n < int32_t(solveNumbers.size()); ++n) {
+      const int32_t image = symmetries.Image(s, n);
+      identity = identity && image == n;
+      ownInverse = ownInverse && symmetries.Image(s, image) == n;
     }
-    if (!identity && ownInverse) Mirrors.push_back(std::move(mirror));
+    if (identity || !ownInverse) continue;
+    TMirror mirror;
+    for (int32_t line = 0; line < Tables.Count(); ++line) {
+      const int32_t n = numberOf[size_t(line)];
+      const int32_t image = n < 0 ? -1 : solveNumbers[size_t(symmetries.Image(s, n))];
+      mirror.Image.push_back(image);
+      if (image < 0 || image == line || Tables.OtherStruck(line).Has(image)) mirror.Unanswerable.Add(line);
+    }
+    bool known = false;
+    for (const TMirror& other : Mirrors) known = known || other.Image == mirror.Image;
+    if (!known) Mirrors.push_back(std::move(mirror));
+  }
+}
+
+// When lines are gone for both players, the solve's lines may have lost a symmetry that
+// the board and the open lines still have, as after a line through the centre and a reply.
+template <int32_t WordCount>
+void TMirrorsOf<WordCount>::AddFor(const TRaster& raster, const TLineTables& lineTables,
+                                   const TSymmetries& symmetries) {
+  std::vector<int32_t> same(size_t(lineTables.Count()));
+  for (int32_t line = 0; line < lineTables.Count(); ++line) same[size_t(line)] = line;
+  Add(symmetries, same);
+  const TPlayer fresh[2] = {TPlayer(0, raster, "", true, 0), TPlayer(1, raster, "", true, 0)};
+  try {
+    const TLineTables board(raster, fresh[0].RemainingField, fresh[1].RemainingField);
+    std::vector<int32_t> solveNumbers;
+    for (int32_t line = 0; line < board.Count(); ++line) solveNumbers.push_back(lineTables.NumberOf(board.Line(line)));
+    Add(TSymmetries(board), solveNumbers);
+  } catch (const TTooManyLines&) {
+    // More lines than a solve numbers: the solve's own maps only.
   }
 }
 

@@ -112,7 +112,7 @@ template <int32_t WordCount>
 TProof TSearch<WordCount>::Bounds(const TPosition& position, const TUntouchable& untouchable, int32_t* outlook) const {
   const TLines& moverUntouchable = untouchable.Mover;
   const TLines& otherUntouchable = untouchable.Other;
-  if (Mirrors.MoverLoses(position)) return TProof::Loss;
+  if (Mirrors && Mirrors->MoverLoses(position)) return TProof::Loss;
   // With no untouchable line on either side, each line of each player is struck by one
   // of the other's. So either both have lines, a run of one move at least each, and
   // without sure or spare moves the bounds decide nothing; or neither has any, and the

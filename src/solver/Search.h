@@ -58,8 +58,10 @@ public:
   using TPosition = TSolvePositionOf<WordCount>;
   using TUntouchable = TUntouchableOf<WordCount>;
 
-  TSearch(const TStrikesOf<WordCount>& tables, const TSymmetries& symmetries, TTranspositionTable<WordCount>& table)
-      : Tables(tables), Symmetries(symmetries), Mirrors(symmetries, tables), Table(table) {
+  // mirrors: the maps under which the other may answer every line with its image, or none.
+  TSearch(const TStrikesOf<WordCount>& tables, const TSymmetries& symmetries, TTranspositionTable<WordCount>& table,
+          const TMirrorsOf<WordCount>* mirrors = nullptr)
+      : Tables(tables), Symmetries(symmetries), Mirrors(mirrors), Table(table) {
     for (auto& killers : Killers)
       for (int32_t& killer : killers) killer = -1;
   }
@@ -95,7 +97,7 @@ public:
 private:
   const TStrikesOf<WordCount>& Tables;
   const TSymmetries& Symmetries;
-  const TMirrorsOf<WordCount> Mirrors;
+  const TMirrorsOf<WordCount>* Mirrors;
   TTranspositionTable<WordCount>& Table;
   TStopRule Rule;
   TSharedLines* Shared = nullptr;

@@ -12,6 +12,7 @@
 #include "board/RasterField.h"
 #include "players/Player.h"
 #include "solver/LineTables.h"
+#include "solver/Mirror.h"
 #include "solver/Search.h"
 #include "solver/Symmetries.h"
 #include "solver/TranspositionTable.h"
@@ -209,10 +210,12 @@ void Conclude(const TRootWork<WordCount>& work, const TLineTables& tables, int32
 
 // The solve with sets of lines of WordCount words.
 template <int32_t WordCount>
-TSolveReport SolveWith(const TLineTables& lineTables, const TPlayer& mover, const TPlayer& other,
+TSolveReport SolveWith(const TRaster& raster, const TLineTables& lineTables, const TPlayer& mover, const TPlayer& other,
                        const TSolveOptions& options, TClock::time_point start) {
   const TStrikesOf<WordCount> tables(lineTables);
   const TSymmetries symmetries(lineTables);
+  TMirrorsOf<WordCount> mirrors(tables);
+  mirrors.AddFor(raster, lineTables, symmetries);
   TTranspositionTable<WordCount> table(options.TableBytes);
   TRootWork<WordCount> work(tables, symmetries, table);
   using TLines = TLineSetOf<WordCount>;
@@ -222,7 +225,7 @@ TSolveReport SolveWith(const TLineTables& lineTables, const TPlayer& mover, cons
   std::vector<std::unique_ptr<TSearch<WordCount>>> searches;
   const int32_t threads = std::max(1, std::min(options.Threads, std::max<int32_t>(1, work.Root.Mover.Count())));
   for (int32_t i = 0; i < threads; ++i)
-    searches.push_back(std::make_unique<TSearch<WordCount>>(tables, symmetries, table));
+    searches.push_back(std::make_unique<TSearch<WordCount>>(tables, symmetries, table, &mirrors));
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
   const TUntouchableAfterLines<WordCount> afterLines(work.Root, UntouchableIn(work.Root, tables), tables,
@@ -264,9 +267,9 @@ TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TP
   const TClock::time_point start = TClock::now();
   const TLineTables tables(raster, mover.RemainingField, other.RemainingField);
   switch (std::max(WordsFor(tables.Count()), options.SetWords)) {
-    case 2: return SolveWith<2>(tables, mover, other, options, start);
-    case 3: return SolveWith<3>(tables, mover, other, options, start);
-    default: return SolveWith<4>(tables, mover, other, options, start);
+    case 2: return SolveWith<2>(raster, tables, mover, other, options, start);
+    case 3: return SolveWith<3>(raster, tables, mover, other, options, start);
+    default: return SolveWith<4>(raster, tables, mover, other, options, start);
   }
 }
 

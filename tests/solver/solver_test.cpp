@@ -516,12 +516,26 @@ TEST(SolverSymmetries, ImagesShareTheirCanonicalForm) {
   }
 }
 
+// The mirror test as a solve makes it for the game's position: with the maps of the
+// position's own lines and those of the board's.
+bool MirrorClaimsLoss(const TReferenceGame& game) {
+  const TField& mover = game.Players[game.ToMove].RemainingField;
+  const TField& other = game.Players[game.ToMove ^ 1].RemainingField;
+  const TLineTables lineTables(game.Raster, mover, other);
+  const TStrikesOf<LineSetWords> tables(lineTables);
+  TMirrorsOf<LineSetWords> mirrors(tables);
+  mirrors.AddFor(game.Raster, lineTables, TSymmetries(lineTables));
+  return mirrors.MoverLoses(TSolvePosition{lineTables.OpenIn(mover), lineTables.OpenIn(other), 0});
+}
+
 // The mirror test claims a loss for the mover only where the other can answer each of
 // his lines with its image and be in such a position again; where the position is small,
 // exhaustion confirms the loss. Games on boards with mirror images and the half turn,
 // holes among them, from every first line, the other answering with the image of the
 // mover's line under one map whenever he can (so that mirror positions come up), and
-// randomly otherwise. Leaving out either condition of the test makes this fail.
+// randomly otherwise. Lines gone for both players soon break the symmetry of the lines a
+// solve numbers, so most claims rest on the board's maps. Leaving out either condition
+// of the test makes this fail.
 TEST(SolverMirror, ClaimsOnlyLossesThatAnsweringWithImagesKeeps) {
   const TRaster boards[] = {TRaster(5, 5),          TRaster(6, 5),
                             TRaster(7, 6),          RasterFromRows(OuterRingWithoutHole),
@@ -530,16 +544,10 @@ TEST(SolverMirror, ClaimsOnlyLossesThatAnsweringWithImagesKeeps) {
   int32_t claims = 0, confirmed = 0;
   for (const TRaster& raster : boards) {
     const TReferenceGame empty(raster);
-    const TLineTables lineTables(raster, empty.Players[0].RemainingField, empty.Players[1].RemainingField);
-    const TStrikesOf<LineSetWords> tables(lineTables);
-    const TSymmetries symmetries(lineTables);
-    const TMirrorsOf<LineSetWords> mirrors(symmetries, tables);
-    auto positionOf = [&](const TReferenceGame& game) {
-      return TSolvePosition{lineTables.OpenIn(game.Players[game.ToMove].RemainingField),
-                            lineTables.OpenIn(game.Players[game.ToMove ^ 1].RemainingField), 0};
-    };
+    const TLineTables boardLines(raster, empty.Players[0].RemainingField, empty.Players[1].RemainingField);
+    const TSymmetries symmetries(boardLines);
     auto imageOf = [&](const TMove& line, int32_t map) {
-      TMove image = lineTables.Line(symmetries.Image(map, lineTables.NumberOf(line)));
+      TMove image = boardLines.Line(symmetries.Image(map, boardLines.NumberOf(line)));
       image.Player = line.Player ^ 1;
       return image;
     };
@@ -547,31 +555,35 @@ TEST(SolverMirror, ClaimsOnlyLossesThatAnsweringWithImagesKeeps) {
       const int32_t map = int32_t(random() % uint32_t(symmetries.Count()));
       TReferenceGame game = GameAfter(raster, {first});
       for (;;) {
-        const TSolvePosition position = positionOf(game);
-        if (mirrors.MoverLoses(position)) {
+        const std::vector<TMove> mine = game.OpenLines(game.ToMove);
+        if (MirrorClaimsLoss(game)) {
           ++claims;
-          // Every line of the mover has an answer after which the claim holds again.
-          for (const TMove& line : game.OpenLines(game.ToMove)) {
+          // Every line of the mover has an answer after which the claim holds again: mostly
+          // its image under a map of the board, else (where the claim rests on a map of
+          // fewer lines, as late in a game) some other line.
+          for (const TMove& line : mine) {
+            TReferenceGame afterLine = game;
+            ASSERT_TRUE(afterLine.Play(line));
+            std::vector<TMove> answers;
+            for (int32_t s = 0; s < symmetries.Count(); ++s) answers.push_back(imageOf(line, s));
+            for (const TMove& answer : afterLine.OpenLines(afterLine.ToMove)) answers.push_back(answer);
             bool answered = false;
-            for (int32_t s = 0; s < symmetries.Count() && !answered; ++s) {
-              TReferenceGame next = game;
-              ASSERT_TRUE(next.Play(line));
-              answered = next.Play(imageOf(line, s)) && mirrors.MoverLoses(positionOf(next));
+            for (size_t a = 0; a < answers.size() && !answered; ++a) {
+              TReferenceGame next = afterLine;
+              answered = next.Play(answers[a]) && MirrorClaimsLoss(next);
             }
             EXPECT_TRUE(answered) << "no answer to " << line.X << "," << line.Y << "/" << line.Direction;
           }
-          if (position.Mover.Count() + position.Other.Count() <= 30) {
+          if (mine.size() + game.OpenLines(game.ToMove ^ 1).size() <= 30) {
             std::map<std::string, bool> seen;
             EXPECT_FALSE(MoverWinsByExhaustion(game, seen));
             ++confirmed;
           }
         }
-        const std::vector<TMove> mine = game.OpenLines(game.ToMove);
         if (mine.empty()) break;
         const TMove line = mine[random() % mine.size()];
         ASSERT_TRUE(game.Play(line));
-        const TMove image = imageOf(line, map);
-        if (game.Play(image)) continue;
+        if (game.Play(imageOf(line, map))) continue;
         const std::vector<TMove> answers = game.OpenLines(game.ToMove);
         if (answers.empty()) break;
         ASSERT_TRUE(game.Play(answers[random() % answers.size()]));
@@ -594,6 +606,24 @@ TEST(SolverMirror, EmptyBoardsAreWonAtOnceByALineThroughTheCentre) {
     const TSolveReport report = SolvePosition(game.Raster, game.Players[0], game.Players[1], options);
     EXPECT_EQ(report.Result, TSolveResult::Win) << width << "x" << height;
     EXPECT_LE(report.Nodes, 2) << width << "x" << height;
+  }
+}
+
+// After the line through the centre and any reply, the first player's answer, the image
+// of the reply, is found at once too, though lines gone for both players no longer have
+// the board's symmetry.
+TEST(SolverMirror, AfterTheLineThroughTheCentreEveryReplyIsAnsweredAtOnce) {
+  const TRaster raster(9, 9);
+  TSolveOptions options;
+  options.SecondsLimit = 5;  // a failure shows in seconds
+  const TReferenceGame empty(raster);
+  const TMove centre = SolvePosition(raster, empty.Players[0], empty.Players[1], options).Line;
+  const TReferenceGame afterCentre = GameAfter(raster, {centre});
+  for (const TMove& reply : afterCentre.OpenLines(1)) {
+    const TReferenceGame game = GameAfter(raster, {centre, reply});
+    const TSolveReport report = SolvePosition(raster, game.Players[0], game.Players[1], options);
+    EXPECT_EQ(report.Result, TSolveResult::Win) << reply.X << "," << reply.Y << "/" << reply.Direction;
+    EXPECT_LE(report.Nodes, 2) << reply.X << "," << reply.Y << "/" << reply.Direction;
   }
 }
 
