@@ -5,9 +5,9 @@
 
 namespace vexa {
 
-// Why the other wins. Say a map m of the board's lines is its own inverse and keeps what
-// each line strikes (m(Own(L)) = Own(m(L)), the same for Other; see Symmetries), and in a
-// position where the mover has no spare move:
+// Why the other wins. Say a map m of the lines is its own inverse and keeps what each line
+// strikes (m(Own(L)) = Own(m(L)), the same for Other; see Symmetries), and in a position
+// where the mover has no spare move:
 //   (a) the image of every open line of the mover is an open line of the other, and
 //   (b) no open line L of the mover is its own image or strikes its image as the other's.
 // The mover draws some line L; the other answers with m(L), which is open for him by (a)
@@ -17,7 +17,9 @@ namespace vexa {
 // his open lines now. So (a) holds again, and (b) too, as the mover's lines are only
 // fewer. The other therefore always has an answer, and the mover, who never gains a
 // spare move, is the first who cannot move: he loses. The other's spare moves, if he
-// has any, he need not use.
+// has any, he need not use. The map may be one of every line of the board: the solve's
+// strike tables come from the same bookkeeping, so among the solve's lines it keeps the
+// strikes too, and a line whose image is not among them is one the test never answers.
 //
 // On an empty board of squares, two or more a side, the first player makes such a
 // position at once with a line through the centre of the board: the half turn keeps the
