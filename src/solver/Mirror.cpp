@@ -1,8 +1,5 @@
 #include "solver/Mirror.h"
 
-#include "board/RasterField.h"
-#include "players/Player.h"
-
 namespace vexa {
 
 // Why the other wins. Say a map m of the lines is its own inverse and keeps what each line
@@ -17,9 +14,9 @@ namespace vexa {
 // his open lines now. So (a) holds again, and (b) too, as the mover's lines are only
 // fewer. The other therefore always has an answer, and the mover, who never gains a
 // spare move, is the first who cannot move: he loses. The other's spare moves, if he
-// has any, he need not use. The map may be one of every line of the board: the solve's
-// strike tables come from the same bookkeeping, so among the solve's lines it keeps the
-// strikes too, and a line whose image is not among them is one the test never answers.
+// has any, he need not use. The map need only be defined on the lines it maps and keep
+// the strikes among them: every step above looks only at lines of the mover, whose images
+// (b) requires, and at those images.
 //
 // On an empty board of squares, two or more a side, the first player makes such a
 // position at once with a line through the centre of the board: the half turn keeps the
@@ -28,48 +25,36 @@ namespace vexa {
 // second player wins the same way.
 
 template <int32_t WordCount>
-void TMirrorsOf<WordCount>::Add(const TSymmetries& symmetries, const std::vector<int32_t>& solveNumbers) {
-  std::vector<int32_t> numberOf(size_t(Tables.Count()), -1);  // by solve line: its number there
-  for (size_t n = 0; n < solveNumbers.size(); ++n)
-    if (solveNumbers[n] >= 0) numberOf[size_t(solveNumbers[n])] = int32_t(n);
-  for (int32_t s = 0; s < symmetries.Count(); ++s) {
-    bool identity = true, ownInverse = true;
-    for (int32_t n = 0; n < int32_t(solveNumbers.size()); ++n) {
-      const int32_t image = symmetries.Image(s, n);
-      identity = identity && image == n;
-      ownInverse = ownInverse && symmetries.Image(s, image) == n;
-    }
-    if (identity || !ownInverse) continue;
-    TMirror mirror;
+void TMirrorsOf<WordCount>::Add(const std::vector<std::vector<int32_t>>& maps) {
+  for (const std::vector<int32_t>& map : maps) {
+    bool known = false;
+    for (const TMirror& mirror : Mirrors) known = known || mirror.Image == map;
+    if (known) continue;
+    TMirror mirror{map, {}};
     for (int32_t line = 0; line < Tables.Count(); ++line) {
-      const int32_t n = numberOf[size_t(line)];
-      const int32_t image = n < 0 ? -1 : solveNumbers[size_t(symmetries.Image(s, n))];
-      mirror.Image.push_back(image);
+      const int32_t image = map[size_t(line)];
       if (image < 0 || image == line || Tables.OtherStruck(line).Has(image)) mirror.Unanswerable.Add(line);
     }
-    bool known = false;
-    for (const TMirror& other : Mirrors) known = known || other.Image == mirror.Image;
-    if (!known) Mirrors.push_back(std::move(mirror));
+    Mirrors.push_back(std::move(mirror));
   }
 }
 
-// When lines are gone for both players, the solve's lines may have lost a symmetry that
-// the board and the open lines still have, as after a line through the centre and a reply.
 template <int32_t WordCount>
 void TMirrorsOf<WordCount>::AddFor(const TRaster& raster, const TLineTables& lineTables,
                                    const TSymmetries& symmetries) {
-  std::vector<int32_t> same(size_t(lineTables.Count()));
-  for (int32_t line = 0; line < lineTables.Count(); ++line) same[size_t(line)] = line;
-  Add(symmetries, same);
-  const TPlayer fresh[2] = {TPlayer(0, raster, "", true, 0), TPlayer(1, raster, "", true, 0)};
-  try {
-    const TLineTables board(raster, fresh[0].RemainingField, fresh[1].RemainingField);
-    std::vector<int32_t> solveNumbers;
-    for (int32_t line = 0; line < board.Count(); ++line) solveNumbers.push_back(lineTables.NumberOf(board.Line(line)));
-    Add(TSymmetries(board), solveNumbers);
-  } catch (const TTooManyLines&) {
-    // More lines than a solve numbers: the solve's own maps only.
+  std::vector<std::vector<int32_t>> maps;
+  for (int32_t s = 0; s < symmetries.Count(); ++s) {
+    std::vector<int32_t> map(size_t(lineTables.Count()));
+    bool identity = true, ownInverse = true;
+    for (int32_t line = 0; line < lineTables.Count(); ++line) {
+      map[size_t(line)] = symmetries.Image(s, line);
+      identity = identity && map[size_t(line)] == line;
+      ownInverse = ownInverse && symmetries.Image(s, map[size_t(line)]) == line;
+    }
+    if (!identity && ownInverse) maps.push_back(std::move(map));
   }
+  Add(maps);
+  Add(BoardMirrorMaps(lineTables, raster));
 }
 
 template <int32_t WordCount>

@@ -11,8 +11,6 @@
 
 namespace vexa {
 
-class TRaster;
-
 template <int32_t WordCount>
 class TMirrorsOf {
 public:
@@ -20,14 +18,11 @@ public:
 
   explicit TMirrorsOf(const TStrikesOf<WordCount>& tables) : Tables(tables) {}
 
-  // Takes the maps of the symmetries that are their own inverse (mirror images and the
-  // half turn), the identity left out. The symmetries are those of some numbering of lines
-  // with the same strikes: the solve's own, or that of every line of the board, which
-  // keeps its symmetries when the lines gone for both players no longer have them.
-  // solveNumbers: by line of that numbering, its number among the solve's lines, or -1.
-  void Add(const TSymmetries& symmetries, const std::vector<int32_t>& solveNumbers);
-  // Both: the maps of the solve's lines (symmetries, of lineTables), and those of every
-  // line of the board, where it has no more lines than a solve numbers.
+  // Takes these maps of the solve's lines, each its own inverse and keeping what each
+  // line strikes among the lines it maps; -1 for a line it does not map.
+  void Add(const std::vector<std::vector<int32_t>>& maps);
+  // Those of the solve's symmetries (of lineTables) that are their own inverse, and the
+  // mirror images and the half turn of the board (BoardMirrorMaps).
   void AddFor(const TRaster& raster, const TLineTables& lineTables, const TSymmetries& symmetries);
 
   // Whether the other wins by answering each line of the mover with its image under one

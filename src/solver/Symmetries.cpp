@@ -4,7 +4,9 @@
 #include <climits>
 #include <random>
 
+#include "board/RasterField.h"
 #include "board/Tables.h"
+#include "players/Player.h"
 
 namespace vexa {
 
@@ -83,7 +85,67 @@ bool KeepsStrikes(const std::vector<int32_t>& map, const TLineTables& tables) {
   return true;
 }
 
+// The smallest rectangle holding every point of the lines open on the empty board: those
+// of a fresh player, whose open lines are every line the board has.
+TBox BoxOfBoard(const TRaster& raster) {
+  const TPlayer fresh(0, raster, "", true, 0);
+  const TField& open = fresh.RemainingField;
+  TBox box;
+  for (int32_t y = 0; y < open.Height; ++y)
+    for (int32_t x = 0; x < open.Width; ++x)
+      for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
+        if (!(open.Points[size_t(x + y * open.Width)].FreeLines & d)) continue;
+        for (int e = 1; e <= 2; ++e) {
+          const TPoint p = EndPoint(TMove{x, y, d, 0}, e);
+          box.Left = std::min(box.Left, p.X);
+          box.Right = std::max(box.Right, p.X);
+          box.Top = std::min(box.Top, p.Y);
+          box.Bottom = std::max(box.Bottom, p.Y);
+        }
+      }
+  return box;
+}
+
+// Whether the partial map keeps, among the lines it maps, what each line strikes. The
+// lines it maps are mapped onto each other, as the map is its own inverse.
+bool KeepsStrikesWhereMapped(const std::vector<int32_t>& map, const TLineTables& tables) {
+  TLineSet mapped;
+  for (int32_t i = 0; i < tables.Count(); ++i)
+    if (map[size_t(i)] >= 0) mapped.Add(i);
+  auto image = [&](const TLineSet& set) {
+    TLineSet images;
+    ForEachLine(set & mapped, [&](int32_t line) { images.Add(map[size_t(line)]); });
+    return images;
+  };
+  for (int32_t i = 0; i < tables.Count(); ++i) {
+    const int32_t j = map[size_t(i)];
+    if (j < 0) continue;
+    if (!(image(tables.OwnStruck(i)) == (tables.OwnStruck(j) & mapped))) return false;
+    if (!(image(tables.OtherStruck(i)) == (tables.OtherStruck(j) & mapped))) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+std::vector<std::vector<int32_t>> BoardMirrorMaps(const TLineTables& tables, const TRaster& raster) {
+  std::vector<std::vector<int32_t>> maps;
+  const TBox box = BoxOfBoard(raster);
+  if (tables.Count() == 0 || box.Left > box.Right) return maps;
+  const bool square = box.Right - box.Left == box.Bottom - box.Top;
+  // Of the eight, those that are their own inverse besides the identity: the two mirror
+  // images and the half turn, and on a square the two mirror images on its diagonals.
+  for (int32_t k : {1, 2, 3, 4, 7}) {
+    if ((k & 4) && !square) continue;
+    std::vector<int32_t> map(size_t(tables.Count()));
+    for (int32_t i = 0; i < tables.Count(); ++i) map[size_t(i)] = tables.NumberOf(MapLine(k, box, tables.Line(i)));
+    bool ownInverse = true;
+    for (int32_t i = 0; i < tables.Count(); ++i)
+      ownInverse = ownInverse && (map[size_t(i)] < 0 || map[size_t(map[size_t(i)])] == i);
+    if (ownInverse && KeepsStrikesWhereMapped(map, tables)) maps.push_back(std::move(map));
+  }
+  return maps;
+}
 
 TSymmetries::TSymmetries(const TLineTables& tables) {
   FindMaps(tables);

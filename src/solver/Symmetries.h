@@ -21,6 +21,16 @@ struct TSolvePositionOf {
 
 using TSolvePosition = TSolvePositionOf<LineSetWords>;
 
+class TRaster;
+
+// Maps of the solve's lines that are their own inverse, taken from the board rather than
+// from the solve's lines: the mirror images and the half turn of the smallest rectangle
+// holding every line of the board. Each takes a line to its image where that is one of the
+// solve's lines and to -1 elsewhere, and is given only where it keeps, among the lines it
+// maps, what each line strikes. Lines gone for both players soon break the symmetry of
+// the solve's lines (TSymmetries), while the board and the open lines may still have it.
+std::vector<std::vector<int32_t>> BoardMirrorMaps(const TLineTables& tables, const TRaster& raster);
+
 class TSymmetries {
 public:
   explicit TSymmetries(const TLineTables& tables);
