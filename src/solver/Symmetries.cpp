@@ -36,16 +36,20 @@ TPoint EndPoint(const TMove& line, int index) {
   return TPoint{line.X + e.DX, line.Y + e.DY};
 }
 
+// Widens the box to hold both end points of the line.
+void AddLine(TBox& box, const TMove& line) {
+  for (int e = 1; e <= 2; ++e) {
+    const TPoint p = EndPoint(line, e);
+    box.Left = std::min(box.Left, p.X);
+    box.Right = std::max(box.Right, p.X);
+    box.Top = std::min(box.Top, p.Y);
+    box.Bottom = std::max(box.Bottom, p.Y);
+  }
+}
+
 TBox BoxOf(const TLineTables& tables) {
   TBox box;
-  for (int32_t i = 0; i < tables.Count(); ++i)
-    for (int e = 1; e <= 2; ++e) {
-      const TPoint p = EndPoint(tables.Line(i), e);
-      box.Left = std::min(box.Left, p.X);
-      box.Right = std::max(box.Right, p.X);
-      box.Top = std::min(box.Top, p.Y);
-      box.Bottom = std::max(box.Bottom, p.Y);
-    }
+  for (int32_t i = 0; i < tables.Count(); ++i) AddLine(box, tables.Line(i));
   return box;
 }
 
@@ -71,20 +75,6 @@ TMove MapLine(int32_t k, const TBox& box, const TMove& line) {
   return TMove{centre.X, centre.Y, DirectionOfStep(end.X - centre.X, end.Y - centre.Y), line.Player};
 }
 
-bool KeepsStrikes(const std::vector<int32_t>& map, const TLineTables& tables) {
-  auto image = [&](const TLineSet& set) {
-    TLineSet mapped;
-    ForEachLine(set, [&](int32_t line) { mapped.Add(map[size_t(line)]); });
-    return mapped;
-  };
-  for (int32_t i = 0; i < tables.Count(); ++i) {
-    const int32_t j = map[size_t(i)];
-    if (!(image(tables.OwnStruck(i)) == tables.OwnStruck(j))) return false;
-    if (!(image(tables.OtherStruck(i)) == tables.OtherStruck(j))) return false;
-  }
-  return true;
-}
-
 // The smallest rectangle holding every point of the lines open on the empty board: those
 // of a fresh player, whose open lines are every line the board has.
 TBox BoxOfBoard(const TRaster& raster) {
@@ -93,22 +83,15 @@ TBox BoxOfBoard(const TRaster& raster) {
   TBox box;
   for (int32_t y = 0; y < open.Height; ++y)
     for (int32_t x = 0; x < open.Width; ++x)
-      for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
-        if (!(open.Points[size_t(x + y * open.Width)].FreeLines & d)) continue;
-        for (int e = 1; e <= 2; ++e) {
-          const TPoint p = EndPoint(TMove{x, y, d, 0}, e);
-          box.Left = std::min(box.Left, p.X);
-          box.Right = std::max(box.Right, p.X);
-          box.Top = std::min(box.Top, p.Y);
-          box.Bottom = std::max(box.Bottom, p.Y);
-        }
-      }
+      for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1)
+        if (open.Points[size_t(x + y * open.Width)].FreeLines & d) AddLine(box, TMove{x, y, d, 0});
   return box;
 }
 
-// Whether the partial map keeps, among the lines it maps, what each line strikes. The
-// lines it maps are mapped onto each other, as the map is its own inverse.
-bool KeepsStrikesWhereMapped(const std::vector<int32_t>& map, const TLineTables& tables) {
+// Whether the map keeps, among the lines it maps (-1 for a line it does not), what each
+// line strikes. The lines it maps are mapped onto each other: a whole map is one to one,
+// a partial one (BoardMirrorMaps) its own inverse.
+bool KeepsStrikes(const std::vector<int32_t>& map, const TLineTables& tables) {
   TLineSet mapped;
   for (int32_t i = 0; i < tables.Count(); ++i)
     if (map[size_t(i)] >= 0) mapped.Add(i);
@@ -142,7 +125,7 @@ std::vector<std::vector<int32_t>> BoardMirrorMaps(const TLineTables& tables, con
     bool ownInverse = true;
     for (int32_t i = 0; i < tables.Count(); ++i)
       ownInverse = ownInverse && (map[size_t(i)] < 0 || map[size_t(map[size_t(i)])] == i);
-    if (ownInverse && KeepsStrikesWhereMapped(map, tables)) maps.push_back(std::move(map));
+    if (ownInverse && KeepsStrikes(map, tables)) maps.push_back(std::move(map));
   }
   return maps;
 }
