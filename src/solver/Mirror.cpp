@@ -42,18 +42,7 @@ void TMirrorsOf<WordCount>::Add(const std::vector<std::vector<int32_t>>& maps) {
 template <int32_t WordCount>
 void TMirrorsOf<WordCount>::AddFor(const TRaster& raster, const TLineTables& lineTables,
                                    const TSymmetries& symmetries) {
-  std::vector<std::vector<int32_t>> maps;
-  for (int32_t s = 0; s < symmetries.Count(); ++s) {
-    std::vector<int32_t> map(size_t(lineTables.Count()));
-    bool identity = true, ownInverse = true;
-    for (int32_t line = 0; line < lineTables.Count(); ++line) {
-      map[size_t(line)] = symmetries.Image(s, line);
-      identity = identity && map[size_t(line)] == line;
-      ownInverse = ownInverse && symmetries.Image(s, map[size_t(line)]) == line;
-    }
-    if (!identity && ownInverse) maps.push_back(std::move(map));
-  }
-  Add(maps);
+  Add(symmetries.MirrorMaps());
   Add(BoardMirrorMaps(lineTables, raster));
 }
 

@@ -21,8 +21,8 @@ public:
   // Takes these maps of the solve's lines, each its own inverse and keeping what each
   // line strikes among the lines it maps; -1 for a line it does not map.
   void Add(const std::vector<std::vector<int32_t>>& maps);
-  // Those of the solve's symmetries (of lineTables) that are their own inverse, and the
-  // mirror images and the half turn of the board (BoardMirrorMaps).
+  // The mirror images and the half turn of the solve's lines (TSymmetries::MirrorMaps)
+  // and of the board (BoardMirrorMaps).
   void AddFor(const TRaster& raster, const TLineTables& lineTables, const TSymmetries& symmetries);
 
   // Whether the other wins by answering each line of the mover with its image under one

@@ -75,6 +75,37 @@ TMove MapLine(int32_t k, const TBox& box, const TMove& line) {
   return TMove{centre.X, centre.Y, DirectionOfStep(end.X - centre.X, end.Y - centre.Y), line.Player};
 }
 
+// The image of every line under map k of the box: its number, or -1 where the image is
+// not one of the solve's lines.
+std::vector<int32_t> ImagesOfLines(int32_t k, const TBox& box, const TLineTables& tables) {
+  std::vector<int32_t> map(size_t(tables.Count()));
+  for (int32_t i = 0; i < tables.Count(); ++i) map[size_t(i)] = tables.NumberOf(MapLine(k, box, tables.Line(i)));
+  return map;
+}
+
+// Whether the map takes every line to one of the solve's lines, no two to the same.
+bool OneToOne(const std::vector<int32_t>& map) {
+  std::vector<bool> hit(map.size(), false);
+  for (int32_t j : map) {
+    if (j < 0 || hit[size_t(j)]) return false;
+    hit[size_t(j)] = true;
+  }
+  return true;
+}
+
+// Whether the map, where it maps a line (not -1), takes its image back to it.
+bool OwnInverse(const std::vector<int32_t>& map) {
+  for (size_t i = 0; i < map.size(); ++i)
+    if (map[i] >= 0 && map[size_t(map[i])] != int32_t(i)) return false;
+  return true;
+}
+
+bool Identity(const std::vector<int32_t>& map) {
+  for (size_t i = 0; i < map.size(); ++i)
+    if (map[i] != int32_t(i)) return false;
+  return true;
+}
+
 // The smallest rectangle holding every point of the lines open on the empty board: those
 // of a fresh player, whose open lines are every line the board has.
 TBox BoxOfBoard(const TRaster& raster) {
@@ -120,12 +151,8 @@ std::vector<std::vector<int32_t>> BoardMirrorMaps(const TLineTables& tables, con
   // images and the half turn, and on a square the two mirror images on its diagonals.
   for (int32_t k : {1, 2, 3, 4, 7}) {
     if ((k & 4) && !square) continue;
-    std::vector<int32_t> map(size_t(tables.Count()));
-    for (int32_t i = 0; i < tables.Count(); ++i) map[size_t(i)] = tables.NumberOf(MapLine(k, box, tables.Line(i)));
-    bool ownInverse = true;
-    for (int32_t i = 0; i < tables.Count(); ++i)
-      ownInverse = ownInverse && (map[size_t(i)] < 0 || map[size_t(map[size_t(i)])] == i);
-    if (ownInverse && KeepsStrikes(map, tables)) maps.push_back(std::move(map));
+    std::vector<int32_t> map = ImagesOfLines(k, box, tables);
+    if (OwnInverse(map) && KeepsStrikes(map, tables)) maps.push_back(std::move(map));
   }
   return maps;
 }
@@ -144,19 +171,16 @@ void TSymmetries::FindMaps(const TLineTables& tables) {
   const bool square = box.Right - box.Left == box.Bottom - box.Top;
   for (int32_t k = 0; k < 8; ++k) {
     if ((k & 4) && !square) continue;
-    std::vector<int32_t> map(size_t(tables.Count()), -1);
-    std::vector<bool> hit(size_t(tables.Count()), false);
-    bool oneToOne = true;
-    for (int32_t i = 0; i < tables.Count() && oneToOne; ++i) {
-      const int32_t j = tables.NumberOf(MapLine(k, box, tables.Line(i)));
-      oneToOne = j >= 0 && !hit[size_t(j)];
-      if (oneToOne) {
-        map[size_t(i)] = j;
-        hit[size_t(j)] = true;
-      }
-    }
-    if (oneToOne && KeepsStrikes(map, tables)) Maps.push_back(std::move(map));
+    std::vector<int32_t> map = ImagesOfLines(k, box, tables);
+    if (OneToOne(map) && KeepsStrikes(map, tables)) Maps.push_back(std::move(map));
   }
+}
+
+std::vector<std::vector<int32_t>> TSymmetries::MirrorMaps() const {
+  std::vector<std::vector<int32_t>> mirrors;
+  for (const std::vector<int32_t>& map : Maps)
+    if (!Identity(map) && OwnInverse(map)) mirrors.push_back(map);
+  return mirrors;
 }
 
 void TSymmetries::MakeKeys() {

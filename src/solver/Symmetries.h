@@ -39,6 +39,9 @@ public:
   int32_t Count() const { return int32_t(Maps.size()); }
   // The image of a line under map s.
   int32_t Image(int32_t s, int32_t line) const { return Maps[size_t(s)][size_t(line)]; }
+  // Those of the maps that are their own inverse, the identity left out: the mirror
+  // images and the half turn that the solve's lines have.
+  std::vector<std::vector<int32_t>> MirrorMaps() const;
 
   // The one image of the position that every image of it shares (up to hash
   // collisions, which only cost sharing), and its hash.
