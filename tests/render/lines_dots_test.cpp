@@ -263,25 +263,11 @@ TEST(Selection, MarkerGoesOnTheTargetAndTheNextPaintRemovesIt) {
   EXPECT_TRUE(image == before);
 }
 
-// Writes example pictures for a person to look at, when VEXA_RENDER_PNG names a folder.
-TEST(ExamplePictures, WrittenOnRequest) {
-  const char* folder = std::getenv("VEXA_RENDER_PNG");
-  if (!folder) GTEST_SKIP() << "set VEXA_RENDER_PNG to a folder to write the pictures";
+// A 10 x 10 board crowded by a fixed sequence of tries, the picture a person looks at to
+// judge the possible-owner view. Every free grid point's dot must wear the colour of its
+// possible owner, and the board must show all four codes, or the picture proves nothing.
+TEST(ExamplePictures, CrowdedBoardShowsEveryPossibleOwner) {
   const TRaster raster(10, 10);
-  TField field(raster);
-  for (TMove move : {TMove{4, 4, dirRising, 0}, TMove{4, 4, dirFalling, 0}, TMove{2, 2, dirHorizontal, 0},
-                     TMove{3, 2, dirVertical, 0}, TMove{2, 6, dirHorizontal, 1}, TMove{6, 2, dirVertical, 1},
-                     TMove{6, 6, dirRising, 1}, TMove{1, 7, dirRising, 1}}) {
-    ASSERT_TRUE(field.PlaceLine(move, plApply));
-  }
-  field.UpdatePossibleOwners();
-  const std::string prefix = std::string(folder) + "/render-";
-  for (int size : {12, 24, 48}) {
-    TFieldRenderer r;
-    r.SetCellSize(size);
-    PaintBoard(r, &field, raster).save(QString::fromStdString(prefix + std::to_string(size) + ".png"));
-  }
-  // A crowded board, filled by a fixed sequence of tries, shows every possible-owner code.
   TField crowded(raster);
   uint32_t seed = 12345;
   for (int turn = 0, tries = 0; turn < 40 && tries < 100000; ++tries) {
@@ -292,14 +278,24 @@ TEST(ExamplePictures, WrittenOnRequest) {
   crowded.UpdatePossibleOwners();
   TFieldRenderer r;
   r.ShowPossibleOwner = true;
-  QImage image = PaintBoard(r, &crowded, raster);
-  QPainter painter(&image);
-  r.DrawSelection(7, 7, painter);
-  painter.end();
-  image.save(QString::fromStdString(prefix + "possible-owner.png"));
-  r.ShowPossibleOwner = false;
-  r.FullLines = false;
-  PaintBoard(r, &field, raster).save(QString::fromStdString(prefix + "half-lines.png"));
+  const QImage image = PaintBoard(r, &crowded, raster);
+
+  bool seen[4] = {};
+  for (int y = 0; y < crowded.Height; ++y) {
+    for (int x = 0; x < crowded.Width; ++x) {
+      const TGridPoint* point = crowded.PointAt(x, y);
+      if (point->Owner != -1) continue;
+      seen[point->PossibleOwner + 1] = true;
+      EXPECT_EQ(PixelName(image, (x + 1) * r.CellSize, (y + 1) * r.CellSize), Name(r.Colors[point->PossibleOwner]))
+          << "free point " << x << "," << y << " with possible owner " << point->PossibleOwner;
+    }
+  }
+  for (int code = -1; code <= 2; ++code) EXPECT_TRUE(seen[code + 1]) << "no free point of possible owner " << code;
+
+  // VEXA_RENDER_PNG names a folder to keep the picture in, for a person to look at.
+  if (const char* folder = std::getenv("VEXA_RENDER_PNG")) {
+    image.save(QString::fromStdString(std::string(folder) + "/render-possible-owner.png"));
+  }
 }
 
 }  // namespace
