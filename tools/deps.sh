@@ -28,7 +28,7 @@ vexa_install_packages() {
 VEXA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libgl-dev)
 
 # What the tests and benchmarks need besides (tools/test).
-VEXA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
+VEXA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev ccache)
 
 # What the manual pages, the install check and the Debian package need.
 VEXA_PACKAGE_PACKAGES=(help2man desktop-file-utils appstream dpkg-dev file)
