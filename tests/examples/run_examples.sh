@@ -5,9 +5,9 @@
 #   run_examples.sh VEXA_CLI SOURCE_DIR [--no-render]
 #
 # Examples are found in two places:
-# - README.md: every line beginning with "vexa-cli " inside a fenced ```sh block (a line
-#   ending in "\" goes on with the next). A command meant only to be read is shown in a
-#   ```text block or indented instead.
+# - README.md and doc/cli.md: every line beginning with "vexa-cli " inside a fenced ```sh
+#   block (a line ending in "\" goes on with the next). A command meant only to be read is
+#   shown in a ```text block or indented instead.
 # - data/vexa-cli.h2m and data/vexa.h2m (help2man include files), when they exist: every
 #   line beginning with "vexa-cli " in their [EXAMPLES] or [BEISPIELE] section, with the
 #   troff escapes undone.
@@ -50,6 +50,7 @@ if ! grep -q '^README.md:' "$examples"; then
   echo "FAIL: no example found in README.md (a \`\`\`sh block with lines beginning 'vexa-cli ')" >&2
   exit 1
 fi
+[ -f "$source/doc/cli.md" ] && markdown_examples "$source/doc/cli.md" >>"$examples"
 for page in "$source/data/vexa-cli.h2m" "$source/data/vexa.h2m"; do
   [ -f "$page" ] && manual_examples "$page" >>"$examples"
 done
