@@ -33,7 +33,7 @@ const char* const Help =
     "\n"
     "Qt's own options, such as -platform NAME, are accepted too.\n"
     "\n"
-    "Boards:\n"
+    "Files:\n"
     "Started from a terminal, the game lists, loads and saves the boards in the folder\n"
     "Fields under the current working directory, one file NAME.VEXA each.\n"
     "Started from the desktop menu (--user-folder), it uses ~/.local/share/vexa/Fields\n"
