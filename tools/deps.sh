@@ -31,7 +31,7 @@ VEXA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translati
 VEXA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev ccache)
 
 # What the manual pages, the install check and the Debian package need.
-VEXA_PACKAGE_PACKAGES=(help2man desktop-file-utils appstream dpkg-dev file)
+VEXA_PACKAGE_PACKAGES=(help2man desktop-file-utils appstream dpkg-dev file lintian)
 
 # What tools/format needs.
 VEXA_FORMAT_PACKAGES=(clang-format-14)
