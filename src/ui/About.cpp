@@ -2,10 +2,10 @@
 
 #include <QDesktopServices>
 #include <QEnterEvent>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
-#include <QUrlQuery>
 #include <QVersionNumber>
 
 #include "game/Globals.h"
@@ -20,27 +20,49 @@ static const char* const ProgramVersion = VEXA_VERSION;
 static const char* const ProgramVersion = "";
 #endif
 
-// ---------------------------------------------------------------------------------------
-// TMailLabel
+// Where the documentation and the boards are, handed in by the build system: first where
+// the package installs them, then where a program run from its build tree finds them.
+#ifndef VEXA_INSTALLED_README
+#define VEXA_INSTALLED_README ""
+#define VEXA_SOURCE_README ""
+#define VEXA_INSTALLED_MANUAL ""
+#define VEXA_BUILT_MANUAL ""
+#define VEXA_INSTALLED_BOARDS ""
+#define VEXA_SOURCE_BOARDS ""
+#endif
 
-TMailLabel::TMailLabel(const QString& name, const QString& address, QWidget* parent)
-    : QLabel(name, parent), MailAddress(address) {
+namespace {
+
+const QStringList ReadMePaths = {QStringLiteral(VEXA_INSTALLED_README), QStringLiteral(VEXA_SOURCE_README)};
+// A build without the manual page (help2man missing) offers the read-me instead.
+const QStringList ManualPaths =
+    QStringList{QStringLiteral(VEXA_INSTALLED_MANUAL), QStringLiteral(VEXA_BUILT_MANUAL)} + ReadMePaths;
+const QStringList BoardPaths = {QStringLiteral(VEXA_INSTALLED_BOARDS), QStringLiteral(VEXA_SOURCE_BOARDS)};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// TLinkLabel
+
+TLinkLabel::TLinkLabel(const QString& text, const QUrl& target, QWidget* parent)
+    : QLabel(text, parent), LinkTarget(target) {
   setCursor(Qt::PointingHandCursor);
+  setToolTip(target.toLocalFile());
 }
 
-QString TMailLabel::Address() const { return MailAddress; }
+QUrl TLinkLabel::Target() const { return LinkTarget; }
 
-void TMailLabel::enterEvent(QEnterEvent* event) {
+void TLinkLabel::enterEvent(QEnterEvent* event) {
   QLabel::enterEvent(event);
   emit MouseEnter();
 }
 
-void TMailLabel::leaveEvent(QEvent* event) {
+void TLinkLabel::leaveEvent(QEvent* event) {
   QLabel::leaveEvent(event);
   emit MouseLeave();
 }
 
-void TMailLabel::mouseReleaseEvent(QMouseEvent* event) {
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
   QLabel::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit Clicked();
 }
@@ -61,13 +83,13 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, ToolWindowWithoutButto
   LVersion = NewLabel(QString(), 152, 10);
   LBuildID = NewLabel(QString(), 152, 26);
 
-  Label1 = NewLabel(QStringLiteral("Dieses Spiel wurde in gemeinsamer Arbeit"), 16, 56);
+  Label1 = NewLabel(QStringLiteral("Dieses Spiel wurde von den VEXA-Entwicklern"), 16, 56);
   Label2 = NewLabel(QStringLiteral("geplant, programmiert und getestet."), 16, 72);
-  Label3 = NewLabel(QStringLiteral("Über Rückmeldungen freuen sich"), 16, 88);
-  Label6 = NewLabel(QStringLiteral("die Autoren (Klick auf einen Namen):"), 16, 104);
-  Label7 = NewAuthor(QStringLiteral("Autor Eins"), QStringLiteral("autor.eins@example.org"), 120);
-  Label8 = NewAuthor(QStringLiteral("Autor Zwei"), QStringLiteral("autor.zwei@example.org"), 136);
-  Label9 = NewAuthor(QStringLiteral("Autor Drei"), QStringLiteral("autor.drei@example.org"), 152);
+  Label3 = NewLabel(QStringLiteral("Mehr über das Spiel und seine Programme"), 16, 88);
+  Label6 = NewLabel(QStringLiteral("steht hier (Klick auf einen Eintrag):"), 16, 104);
+  Label7 = NewLink(QStringLiteral("Anleitung (README)"), FirstExisting(ReadMePaths), 120);
+  Label8 = NewLink(QStringLiteral("Handbuch vexa(6)"), FirstExisting(ManualPaths), 136);
+  Label9 = NewLink(QStringLiteral("Beispiel-Spielfelder"), FirstExisting(BoardPaths), 152);
   Label10 = NewLabel(QStringLiteral("Kritik und Vorschläge zur Verbesserung sind willkommen."), 16, 176);
   Label4 = NewLabel(QStringLiteral("Dank an den Erfinder des Spiels"), 16, 208);
   Label5 = NewLabel(QStringLiteral("und an den Urheber seiner Idee."), 16, 224);
@@ -87,13 +109,13 @@ QLabel* TAboutForm::NewLabel(const QString& text, int left, int top) {
   return label;
 }
 
-TMailLabel* TAboutForm::NewAuthor(const QString& name, const QString& address, int top) {
-  auto* author = new TMailLabel(name, address, this);
-  PlaceWidening(author, 104, top, 0, 13);
-  connect(author, &TMailLabel::MouseEnter, this, [this, author] { AuthorMouseEnter(author); });
-  connect(author, &TMailLabel::MouseLeave, this, [this, author] { AuthorMouseLeave(author); });
-  connect(author, &TMailLabel::Clicked, this, [this, author] { AuthorClick(author); });
-  return author;
+TLinkLabel* TAboutForm::NewLink(const QString& text, const QUrl& target, int top) {
+  auto* link = new TLinkLabel(text, target, this);
+  PlaceWidening(link, 104, top, 0, 13);
+  connect(link, &TLinkLabel::MouseEnter, this, [this, link] { LinkMouseEnter(link); });
+  connect(link, &TLinkLabel::MouseLeave, this, [this, link] { LinkMouseLeave(link); });
+  connect(link, &TLinkLabel::Clicked, this, [this, link] { LinkClick(link); });
+  return link;
 }
 
 void TAboutForm::FormCreate() {
@@ -124,27 +146,25 @@ QString TAboutForm::BuildText(const QString& buildId) {
   return QStringLiteral("Build ") + (blank < 0 ? buildId : buildId.left(blank));
 }
 
-QUrl TAboutForm::MailUrl(const QString& address) {
-  QUrl url;
-  url.setScheme(QStringLiteral("mailto"));
-  url.setPath(address);
-  QUrlQuery query;
-  query.addQueryItem(QStringLiteral("subject"), QStringLiteral("Rückmeldung zu VEXA"));
-  url.setQuery(query);
-  return url;
+QUrl TAboutForm::FirstExisting(const QStringList& paths) {
+  for (const QString& path : paths)
+    if (!path.isEmpty() && QFileInfo::exists(path)) return QUrl::fromLocalFile(path);
+  return QUrl();
 }
 
-void TAboutForm::AuthorMouseEnter(QLabel* author) {
-  QPalette palette = author->palette();
+void TAboutForm::LinkMouseEnter(QLabel* link) {
+  QPalette palette = link->palette();
   palette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
-  author->setPalette(palette);
+  link->setPalette(palette);
 }
 
 // An empty palette lets the label take the window's colours again.
-void TAboutForm::AuthorMouseLeave(QLabel* author) { author->setPalette(QPalette()); }
+void TAboutForm::LinkMouseLeave(QLabel* link) { link->setPalette(QPalette()); }
 
-// The about window stays open; if no mail program answers, nothing is said.
-void TAboutForm::AuthorClick(TMailLabel* author) { QDesktopServices::openUrl(MailUrl(author->Address())); }
+// The about window stays open; if the desktop opens nothing, nothing is said.
+void TAboutForm::LinkClick(TLinkLabel* link) {
+  if (link->Target().isValid()) QDesktopServices::openUrl(link->Target());
+}
 
 void TAboutForm::Button1Click() { accept(); }
 

@@ -1,23 +1,25 @@
 #pragma once
 // The about window: title, version and build of the program, and the credits, whose
-// author names open a new mail to that author. Closed only by its one button.
+// three entries open the program's documentation and boards on this computer. Closed
+// only by its one button.
 
 #include <QDialog>
 #include <QLabel>
+#include <QStringList>
 #include <QUrl>
 
 class QPushButton;
 
 namespace vexa {
 
-// An author's name that reports the mouse coming, going and clicking; it knows the
-// author's mail address.
-class TMailLabel : public QLabel {
+// An entry that reports the mouse coming, going and clicking; it knows the file or
+// folder it opens.
+class TLinkLabel : public QLabel {
   Q_OBJECT
 public:
-  TMailLabel(const QString& name, const QString& address, QWidget* parent = nullptr);
+  TLinkLabel(const QString& text, const QUrl& target, QWidget* parent = nullptr);
 
-  QString Address() const;
+  QUrl Target() const;
 
 signals:
   void MouseEnter();
@@ -30,7 +32,7 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-  QString MailAddress;
+  QUrl LinkTarget;
 };
 
 class TAboutForm : public QDialog {
@@ -41,14 +43,14 @@ public:
   QLabel* StaticText1;  // the title box
   QLabel* LVersion;
   QLabel* LBuildID;
-  // Credit lines leading to the three author names below them.
+  // Credit lines leading to the three entries below them.
   QLabel* Label1;
   QLabel* Label2;
   QLabel* Label3;
   QLabel* Label6;
-  TMailLabel* Label7;
-  TMailLabel* Label8;
-  TMailLabel* Label9;
+  TLinkLabel* Label7;  // the read-me
+  TLinkLabel* Label8;  // the manual page
+  TLinkLabel* Label9;  // the example boards
   QLabel* Label10;
   // Thanks to the inventor of the game and of its idea.
   QLabel* Label4;
@@ -62,18 +64,18 @@ public:
   static QString FormatFileVersion(const QString& version);
   // "Build " and the build id, cut before its first blank.
   static QString BuildText(const QString& buildId);
-  // A new mail to the address with a subject saying it is feedback on the game.
-  static QUrl MailUrl(const QString& address);
+  // The first of the paths that exists, as a file URL; empty when none does.
+  static QUrl FirstExisting(const QStringList& paths);
 
   void FormCreate();
-  void AuthorMouseEnter(QLabel* author);
-  void AuthorMouseLeave(QLabel* author);
-  void AuthorClick(TMailLabel* author);
+  void LinkMouseEnter(QLabel* link);
+  void LinkMouseLeave(QLabel* link);
+  void LinkClick(TLinkLabel* link);
   void Button1Click();
 
 private:
   QLabel* NewLabel(const QString& text, int left, int top);
-  TMailLabel* NewAuthor(const QString& name, const QString& address, int top);
+  TLinkLabel* NewLink(const QString& text, const QUrl& target, int top);
 };
 
 }  // namespace vexa

@@ -47,6 +47,8 @@ constexpr int ToolBarHeight = 26;
 constexpr int StatusHeight = 19;
 constexpr int InitialClientWidth = 314;
 constexpr int InitialClientHeight = 211;
+// The computer strengths from here on look ahead.
+constexpr int32_t LookAheadLevel = 4;
 
 }  // namespace
 
@@ -157,6 +159,9 @@ TMainForm::TMainForm(const QStringList& arguments, QWidget* parent) : QMainWindo
 }
 
 TMainForm::~TMainForm() {
+  // The progress window is the main window's child only to stay above it; its owner
+  // frees it.
+  if (ProgressForm != nullptr && ProgressForm->parentWidget() == this) ProgressForm->setParent(nullptr);
   // FormDestroy: the renderer, then the game.
   Renderer.reset();
   if (Game == OwnGame.get()) Game = nullptr;
@@ -225,6 +230,10 @@ void TMainForm::CreateToolBar() {
   BRedo = AddToolButton(QStringLiteral("Wiederholen"), imgRedo, &TMainForm::BRedoClick);
   BRasterSave = AddToolButton(QStringLiteral("Spielfeld speichern"), imgSaveBoard, &TMainForm::MRasterSaveClick);
   for (QAction* hidden : {BPlay, BStop, BPause, BContinue, BUndo, BRedo, BRasterSave}) hidden->setVisible(false);
+  // The keys every program takes for undo and redo; like the buttons, they work only in
+  // play mode and not while the computer plays.
+  BUndo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+  BRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 }
 
 void TMainForm::CreateMenu() {
@@ -478,7 +487,12 @@ void TMainForm::BRedoClick() {
   RunEngine([] { Game->StepHistory(+1); });
 }
 
-void TMainForm::BStopClick() { StopSearch = true; }
+// Between two computers' moves the click is meant for the look-ahead about to begin,
+// which would clear the flag: it is kept for that search.
+void TMainForm::BStopClick() {
+  StopSearch = true;
+  if (!Thinking) StopWanted = true;
+}
 
 void TMainForm::BPauseClick() {
   BPause->setVisible(false);
@@ -722,12 +736,23 @@ void TMainForm::SetMenusEnabled(bool enabled) {
   if (enabled) LockedActions.clear();
 }
 
+bool TMainForm::LookAheadPlays() const {
+  if (!ComputersPlaying()) return false;
+  for (const auto& player : Game->Players)
+    if (player->Level >= LookAheadLevel) return true;
+  return false;
+}
+
+// The stop button is offered only where it can stop something: during a look-ahead, and
+// through a game of two computers one of which looks ahead, so that it does not flash
+// between their moves.
 void TMainForm::UpdateCommandLock() {
+  BStop->setVisible(Thinking || (ComputerGameRunning && LookAheadPlays()));
+  if (!ComputerGameRunning && !Thinking) StopWanted = false;
   const bool locked = Thinking || ComputerGameRunning;
   if (locked == CommandsLocked) return;
   CommandsLocked = locked;
   BNew->setVisible(!locked);
-  BStop->setVisible(locked);
   BUndo->setEnabled(!locked);
   BRedo->setEnabled(!locked);
   SetMenusEnabled(!locked);
@@ -738,7 +763,8 @@ void TMainForm::BeginThinking() {
   UpdateCommandLock();
   // The search has just cleared the stop flag; a close asked for before it began (between
   // two computer moves) must still end it at once.
-  if (CloseRequested) StopSearch = true;
+  if (CloseRequested || StopWanted) StopSearch = true;
+  StopWanted = false;
   ProcessEvents();
 }
 

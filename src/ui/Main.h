@@ -214,6 +214,8 @@ private:
   // ahead and while two computers play each other; the lock follows both.
   void UpdateCommandLock();
   bool ComputersPlaying() const;
+  // Two computers play, and at least one of them looks ahead.
+  bool LookAheadPlays() const;
   // Runs an engine call from a command; a close asked for meanwhile happens afterwards.
   void RunEngine(const std::function<void()>& call);
 
@@ -221,6 +223,7 @@ private:
   bool CloseRequested = false;
   bool ComputerGameRunning = false;  // two computers play, inside an engine call
   bool CommandsLocked = false;
+  bool StopWanted = false;  // the stop button was clicked between two computers' moves
   bool HintWanted = false;  // the engine's wish for MHint, kept while the menus are locked
   QMap<QAction*, bool> LockedActions;
 };

@@ -16,9 +16,6 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
-#include <string>
-#include <vector>
-
 #include "board/RasterField.h"
 #include "ui/DialogLook.h"
 
@@ -158,7 +155,7 @@ void TNewGameForm::CreateFieldBox() {
   CHeight = NewSizeBox(GField, 72, 58);
   EHeight = CHeight;
   CLoadField = NewRadioButton(GField, QStringLiteral("Spielfeld laden"), false, 8, 86, 105, 17);
-  CSelectField = new QComboBox(GField);
+  CSelectField = new TElidingComboBox(GField);
   CSelectField->setEditable(false);
   CSelectField->setInsertPolicy(QComboBox::NoInsert);
   CSelectField->setGeometry(8, 104, 105, 21);
@@ -260,10 +257,8 @@ void TNewGameForm::FormShow() {
 void TNewGameForm::ReselectField() {
   const QString remembered = CSelectField->currentIndex() >= 0 ? CSelectField->currentText() : QString();
 
-  std::vector<std::string> names;
-  ListFieldFiles(names);
   CSelectField->clear();
-  for (const std::string& name : names) CSelectField->addItem(QString::fromStdString(name));
+  CSelectField->addItems(SavedFieldNames());
 
   // Qt::MatchFixedString compares whole texts with the letter case ignored.
   const int found = CSelectField->findText(remembered, Qt::MatchFixedString);

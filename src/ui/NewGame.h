@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QFrame>
 
+#include "ui/FieldList.h"
+
 class QColorDialog;
 class QComboBox;
 class QGroupBox;
@@ -57,10 +59,10 @@ public:
   QSpinBox* CWidth;  // 1 to 50; the edit box and its up-down buttons in one
   QSpinBox* EWidth;  // the same control as CWidth
   QLabel* LHeight;
-  QSpinBox* CHeight;         // 1 to 50
-  QSpinBox* EHeight;         // the same control as CHeight
-  QRadioButton* CLoadField;  // on: the saved board selected in CSelectField
-  QComboBox* CSelectField;   // names of the saved boards; nothing selected when empty
+  QSpinBox* CHeight;               // 1 to 50
+  QSpinBox* EHeight;               // the same control as CHeight
+  QRadioButton* CLoadField;        // on: the saved board selected in CSelectField
+  TElidingComboBox* CSelectField;  // names of the saved boards; nothing selected when empty
 
   // Player 1 (index 0).
   QGroupBox* GPlayer1;

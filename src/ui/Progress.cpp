@@ -9,7 +9,7 @@
 
 namespace vexa {
 
-TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent, ToolWindowWithoutButtons | Qt::WindowStaysOnTopHint) {
+TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent, ToolWindowWithoutButtons) {
   setObjectName(QStringLiteral("ProgressForm"));
   setWindowTitle(QStringLiteral("Berechne Züge..."));
   setFont(WindowFont());
@@ -27,21 +27,40 @@ TProgressForm::TProgressForm(QWidget* parent) : QWidget(parent, ToolWindowWithou
   ProgressBar->setValue(0);
 }
 
-void TProgressForm::SetMainWindow(QWidget* mainWindow) { MainWindow = mainWindow; }
+// A tool window with a parent is the parent's transient: the window system keeps it
+// above the main window only, not above every program of the desktop.
+void TProgressForm::SetMainWindow(QWidget* mainWindow) {
+  MainWindow = mainWindow;
+  setParent(mainWindow, windowFlags());
+}
 
 void TProgressForm::ShowProgress(int max) {
   ProgressBar->setMaximum(max);
   ProgressBar->setValue(0);
-  show();
+  Searching = true;
+  SearchClock.start();
+  FollowSearch();
 }
 
 // QProgressBar repaints itself at once whenever the change shows, so the bar moves even
 // though the search lets the window system in only between its nodes.
 void TProgressForm::StepProgress(int n) {
   ProgressBar->setValue(std::clamp(ProgressBar->value() + n, ProgressBar->minimum(), ProgressBar->maximum()));
+  FollowSearch();
 }
 
-void TProgressForm::HideProgress() { hide(); }
+void TProgressForm::HideProgress() {
+  Searching = false;
+  hide();
+}
+
+// The search lets the window system in only between its nodes, where a timer could not
+// be relied on to fire: the time is read at every step instead.
+void TProgressForm::FollowSearch() {
+  const bool minimised = MainWindow != nullptr && MainWindow->isMinimized();
+  const bool wanted = Searching && !minimised && SearchClock.elapsed() >= ShowDelay.count();
+  if (wanted != isVisible()) setVisible(wanted);
+}
 
 void TProgressForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

@@ -1,8 +1,15 @@
 #pragma once
 // The window that shows how far the computer's look-ahead has got. It takes no input;
 // the look-ahead drives it through ShowProgress, StepProgress and HideProgress.
+//
+// Most searches end within milliseconds, and a window shown and hidden for each of them
+// would only flash: it appears once a search has run for ShowDelay. It belongs to the
+// main window, above which it stays, and it keeps out of sight while that is minimised.
 
+#include <QElapsedTimer>
 #include <QWidget>
+
+#include <chrono>
 
 class QProgressBar;
 class QShowEvent;
@@ -16,10 +23,14 @@ public:
 
   QProgressBar* ProgressBar;
 
-  // The window the progress window is centred over at every showing.
+  // How long a search runs before the window appears.
+  std::chrono::milliseconds ShowDelay{300};
+
+  // The window the progress window belongs to and is centred over at every showing.
   void SetMainWindow(QWidget* mainWindow);
 
-  // Bar at 0 of max, window shown (not modal) over the middle of the main window.
+  // Bar at 0 of max; the search has begun, and the window will show (not modal) over the
+  // middle of the main window once it has run for ShowDelay.
   void ShowProgress(int max);
   // Advances the bar by n, no further than its maximum, and repaints it at once.
   void StepProgress(int n);
@@ -36,7 +47,12 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
+  // Shows or hides the window as the search's time and the main window ask.
+  void FollowSearch();
+
   QWidget* MainWindow = nullptr;
+  bool Searching = false;
+  QElapsedTimer SearchClock;
 };
 
 }  // namespace vexa

@@ -7,11 +7,9 @@
 #include <QShowEvent>
 
 #include <algorithm>
-#include <string>
-#include <vector>
 
-#include "board/RasterField.h"
 #include "ui/DialogLook.h"
+#include "ui/FieldList.h"
 
 namespace vexa {
 
@@ -60,10 +58,8 @@ void TRasterSaveForm::showEvent(QShowEvent* event) {
 // last time is offered again.
 void TRasterSaveForm::FormShow() {
   const QString typed = CSaveName->currentText();
-  std::vector<std::string> names;
-  ListFieldFiles(names);
   CSaveName->clear();
-  for (const std::string& name : names) CSaveName->addItem(QString::fromStdString(name));
+  CSaveName->addItems(SavedFieldNames());
   CSaveName->setCurrentIndex(-1);
   CSaveName->setEditText(typed);
 

@@ -3,6 +3,9 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QThread>
 #include <QEnterEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -16,14 +19,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "board/RasterField.h"
 #include "ui/About.h"
+#include "ui/FieldList.h"
 #include "ui/NewGame.h"
 #include "ui/Progress.h"
 #include "ui/RasterSave.h"
@@ -52,14 +59,8 @@ protected:
   static void DeleteField(const QString& name) {
     ASSERT_TRUE(QFile::remove(QStringLiteral("Fields/") + name + QStringLiteral(".VEXA")));
   }
-  // The saved boards in the order the program lists them.
-  static QStringList Listing() {
-    std::vector<std::string> names;
-    ListFieldFiles(names);
-    QStringList result;
-    for (const std::string& name : names) result << QString::fromStdString(name);
-    return result;
-  }
+  // The saved boards in the order the dialogs list them.
+  static QStringList Listing() { return SavedFieldNames(); }
   static QStringList Entries(const QComboBox* box) {
     QStringList result;
     for (int i = 0; i < box->count(); ++i) result << box->itemText(i);
@@ -399,6 +400,57 @@ TEST_F(NewGameForm, ColourPickerStartsAtTheSwatchAndCancelKeepsIt) {
 }
 
 // ---------------------------------------------------------------------------------------
+// The list of saved boards
+
+using SavedFields = ScratchFolder;
+
+TEST_F(SavedFields, SortedForReadingAndWithoutNamesThatCannotBeShown) {
+  const QLocale previous;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  for (const QString name : {"b", "Zebra", "A", "Äpfel", "c", "ab"}) SaveField(name);
+  // A name that is no UTF-8 could be shown only with a replacement character, under
+  // which the file would not open.
+  std::ofstream(std::string("Fields/Bad\xff\xfe.VEXA")) << "...\r\n.#.\r\n...\r\n";
+  ASSERT_TRUE(std::ifstream(std::string("Fields/Bad\xff\xfe.VEXA")).good());
+
+  const QStringList expected = {"A", "ab", "Äpfel", "b", "c", "Zebra"};
+  EXPECT_EQ(SavedFieldNames(), expected);
+  TNewGameForm newGame;
+  newGame.show();
+  EXPECT_EQ(Entries(newGame.CSelectField), expected);
+  TRasterSaveForm save;
+  save.show();
+  EXPECT_EQ(Entries(save.CSaveName), expected);
+  QLocale::setDefault(previous);
+}
+
+TEST(SavedFieldNames, DecodeOnlyValidUtf8) {
+  EXPECT_EQ(FileNameText("Spielfeld"), QStringLiteral("Spielfeld"));
+  EXPECT_EQ(FileNameText("Gr\xc3\xbc\xc3\x9f"
+                         "e"),
+            QStringLiteral("Grüße"));
+  for (const std::string bad : {"Bad\xff", "\xc3", "a\xc3(", "\xed\xa0\x80"})  // cut, stray, surrogate
+    EXPECT_FALSE(FileNameText(bad).has_value()) << bad;
+}
+
+TEST_F(SavedFields, LongNameIsCutWithAnEllipsisAndShownWholeAsToolTip) {
+  const QString longName = QStringLiteral("Ein sehr langer Name für ein Turnierfeld");
+  SaveField(longName);
+  SaveField(QStringLiteral("Kurz"));
+  TNewGameForm form;
+  form.show();
+  form.CSelectField->setCurrentText(QStringLiteral("Kurz"));
+  EXPECT_EQ(form.CSelectField->DisplayedText(), QStringLiteral("Kurz"));
+  EXPECT_TRUE(form.CSelectField->toolTip().isEmpty());
+
+  form.CSelectField->setCurrentText(longName);
+  const QString shown = form.CSelectField->DisplayedText();
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(longName.startsWith(shown.chopped(1)));
+  EXPECT_EQ(form.CSelectField->toolTip(), longName);
+}
+
+// ---------------------------------------------------------------------------------------
 // Save-field dialog
 
 using RasterSaveForm = ScratchFolder;
@@ -470,12 +522,17 @@ TEST(ProgressForm, CentresByHalvingTheDifferenceTowardsZero) {
         << c.mainStart << " " << c.mainExtent << " " << c.ownExtent;
 }
 
-TEST(ProgressForm, IsAButtonlessToolWindowAboveTheOthers) {
+// It belongs to the main window and stays above that one only, not above every program.
+TEST(ProgressForm, IsAButtonlessToolWindowOfTheMainWindow) {
+  QWidget mainWindow;
+  mainWindow.show();
   TProgressForm form;
+  form.SetMainWindow(&mainWindow);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Berechne Züge..."));
   EXPECT_EQ(form.windowType(), Qt::Tool);
   EXPECT_TRUE(HasNoFrameButtons(form));
-  EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(form.parentWidget(), &mainWindow);
   EXPECT_EQ(form.height(), 16);
   EXPECT_GE(form.width(), 201);  // widened for its caption
   EXPECT_EQ(form.ProgressBar->geometry(), form.rect());
@@ -483,6 +540,10 @@ TEST(ProgressForm, IsAButtonlessToolWindowAboveTheOthers) {
   EXPECT_EQ(form.ProgressBar->minimum(), 0);
   EXPECT_EQ(form.ProgressBar->maximum(), 100);
   EXPECT_EQ(form.ProgressBar->value(), 0);
+  form.ShowDelay = std::chrono::milliseconds(0);
+  form.ShowProgress(10);
+  ASSERT_TRUE(form.isVisible());
+  EXPECT_EQ(form.windowHandle()->transientParent(), mainWindow.windowHandle());
 }
 
 TEST(ProgressForm, ShowsStepsAndHides) {
@@ -491,6 +552,7 @@ TEST(ProgressForm, ShowsStepsAndHides) {
   mainWindow.show();
   TProgressForm form;
   form.SetMainWindow(&mainWindow);
+  form.ShowDelay = std::chrono::milliseconds(0);
 
   form.ShowProgress(3125);
   EXPECT_TRUE(form.isVisible());
@@ -521,6 +583,44 @@ TEST(ProgressForm, ShowsStepsAndHides) {
   const QRect movedMain = mainWindow.frameGeometry();
   EXPECT_EQ(form.frameGeometry().left(), movedMain.left() + (movedMain.width() - own.width()) / 2);
   EXPECT_EQ(form.frameGeometry().top(), movedMain.top() + (movedMain.height() - own.height()) / 2);
+}
+
+// A search shorter than the delay never shows the window; a longer one shows it from
+// the first step past the delay, unless the main window is minimised.
+TEST(ProgressForm, AppearsOnlyOnceASearchHasRunForItsDelay) {
+  QWidget mainWindow;
+  mainWindow.show();
+  TProgressForm form;
+  form.SetMainWindow(&mainWindow);
+  form.ShowDelay = std::chrono::milliseconds(40);
+
+  form.ShowProgress(3125);
+  form.StepProgress(1);
+  EXPECT_FALSE(form.isVisible());
+  form.HideProgress();
+  EXPECT_FALSE(form.isVisible());
+
+  form.ShowProgress(3125);
+  QThread::msleep(50);
+  EXPECT_FALSE(form.isVisible());  // nothing happens without a step
+  form.StepProgress(1);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.ProgressBar->value(), 1);
+  form.HideProgress();
+  EXPECT_FALSE(form.isVisible());
+
+  form.ShowProgress(3125);
+  QThread::msleep(50);
+  mainWindow.showMinimized();
+  form.StepProgress(1);
+  EXPECT_FALSE(form.isVisible());
+  mainWindow.showNormal();
+  form.StepProgress(1);
+  EXPECT_TRUE(form.isVisible());
+  mainWindow.showMinimized();  // minimised during the search: the window goes too
+  form.StepProgress(1);
+  EXPECT_FALSE(form.isVisible());
+  form.HideProgress();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -596,11 +696,10 @@ TEST(AboutForm, ShowsTitleVersionBuildAndCredits) {
     EXPECT_FALSE(credit->text().isEmpty());
     EXPECT_TRUE(ShowsWholeText(credit)) << credit->text().toStdString();
   }
-  for (TMailLabel* author : {form.Label7, form.Label8, form.Label9}) {
-    EXPECT_FALSE(author->text().isEmpty());
-    EXPECT_TRUE(ShowsWholeText(author));
-    EXPECT_TRUE(author->Address().endsWith(QStringLiteral("@example.org")));
-    EXPECT_EQ(author->cursor().shape(), Qt::PointingHandCursor);
+  for (TLinkLabel* link : {form.Label7, form.Label8, form.Label9}) {
+    EXPECT_FALSE(link->text().isEmpty());
+    EXPECT_TRUE(ShowsWholeText(link));
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
   }
   EXPECT_EQ(form.Button1->text(), QStringLiteral("Nerv mich nicht!"));
 }
@@ -628,14 +727,19 @@ TEST(AboutForm, BuildTextEndsBeforeTheFirstBlank) {
   EXPECT_EQ(TAboutForm::BuildText(QStringLiteral(" beta")), QStringLiteral("Build "));
 }
 
-TEST(AboutForm, MailLinkCarriesAnEncodedSubject) {
-  const QUrl url = TAboutForm::MailUrl(QStringLiteral("autor.eins@example.org"));
-  EXPECT_EQ(url.toString(QUrl::FullyEncoded),
-            QStringLiteral("mailto:autor.eins@example.org?subject=R%C3%BCckmeldung%20zu%20VEXA"));
+TEST(AboutForm, FirstExistingPathIsTheTarget) {
+  QTemporaryDir folder;
+  const QString present = folder.filePath(QStringLiteral("README.md"));
+  QFile file(present);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  const QString missing = folder.filePath(QStringLiteral("fehlt.md"));
+  EXPECT_EQ(TAboutForm::FirstExisting({QString(), missing, present}), QUrl::fromLocalFile(present));
+  EXPECT_EQ(TAboutForm::FirstExisting({folder.path()}), QUrl::fromLocalFile(folder.path()));
+  EXPECT_FALSE(TAboutForm::FirstExisting({missing, QString()}).isValid());
 }
 
 // Takes the links the about window asks the desktop to open.
-class MailCatcher : public QObject {
+class LinkCatcher : public QObject {
   Q_OBJECT
 public:
   QList<QUrl> Opened;
@@ -643,7 +747,8 @@ public slots:
   void Open(const QUrl& url) { Opened << url; }
 };
 
-TEST(AboutForm, AuthorNamesLightUpAndOpenAMailWhileTheWindowStaysOpen) {
+// Run from the build tree, every entry finds its file or folder there.
+TEST(AboutForm, EntriesLightUpAndOpenExistingFilesWhileTheWindowStaysOpen) {
   TAboutForm form;
   form.show();
   const QColor normal = form.palette().color(QPalette::WindowText);
@@ -657,12 +762,17 @@ TEST(AboutForm, AuthorNamesLightUpAndOpenAMailWhileTheWindowStaysOpen) {
   QApplication::sendEvent(form.Label8, &leave);
   EXPECT_EQ(form.Label8->palette().color(QPalette::WindowText), normal);
 
-  MailCatcher catcher;
-  QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "Open");
-  QTest::mouseClick(form.Label9, Qt::LeftButton);
-  QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-  ASSERT_EQ(catcher.Opened.size(), 1);
-  EXPECT_EQ(catcher.Opened[0], TAboutForm::MailUrl(form.Label9->Address()));
+  LinkCatcher catcher;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+  for (TLinkLabel* link : {form.Label7, form.Label8, form.Label9}) QTest::mouseClick(link, Qt::LeftButton);
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  ASSERT_EQ(catcher.Opened.size(), 3);
+  for (const QUrl& url : catcher.Opened) {
+    EXPECT_TRUE(url.isLocalFile()) << url.toString().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(url.toLocalFile())) << url.toString().toStdString();
+  }
+  EXPECT_TRUE(catcher.Opened[0].toLocalFile().endsWith(QStringLiteral("README.md")));
+  EXPECT_TRUE(QFileInfo(catcher.Opened[2].toLocalFile()).isDir());
   EXPECT_TRUE(form.isVisible());
 }
 

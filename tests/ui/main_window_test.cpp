@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <QToolBar>
 #include <QToolButton>
 #include <deque>
@@ -132,10 +133,10 @@ protected:
   }
   QImage BoxImage() const { return Form->TheBox->grab().toImage(); }
   // A key pressed in the main window, which a closed dialog may have left inactive.
-  void Key(Qt::Key key) {
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
-    QTest::keyClick(Form, key);
+    QTest::keyClick(Form, key, modifiers);
   }
 };
 
@@ -282,6 +283,30 @@ TEST_F(MainWindowTest, GameEndsWithTheWinnersMessageAndUndoRedo) {
   EXPECT_EQ(Game->HistoryIndex, 1);
 }
 
+TEST_F(MainWindowTest, UndoAndRedoAlsoByTheUsualKeys) {
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 6, 6);
+    Players(d, true, 0, true, 0);
+  });
+  // Not in design mode, where there is nothing to undo.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Form->Mode, 1);
+  Form->BPlay->trigger();
+  ClickLine(0, 0, 2, 0);
+  ClickLine(0, 4, 2, 4);
+  ASSERT_EQ(Game->HistoryIndex, 2);
+  const std::pair<QKeyCombination, int> steps[] = {
+      {Qt::ControlModifier | Qt::Key_Z, 1},
+      {Qt::ControlModifier | Qt::Key_Z, 0},
+      {Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z, 1},
+      {Qt::ControlModifier | Qt::Key_Y, 2},
+  };
+  for (const auto& [keys, history] : steps) {
+    Key(keys.key(), keys.keyboardModifiers());
+    EXPECT_EQ(Game->HistoryIndex, history) << QKeySequence(keys).toString().toStdString();
+  }
+}
+
 TEST_F(MainWindowTest, HumanAgainstStrengthFiveUndoesTwoMoves) {
   NewGame([this](TNewGameForm& d) {
     CustomBoard(d, 7, 7);
@@ -310,6 +335,7 @@ TEST_F(MainWindowTest, ThinkingLocksTheWindowAndTheStopButtonEndsTheSearch) {
     CustomBoard(d, 30, 30);
     Players(d, true, 0, false, 4);
   });
+  Windows.ProgressForm->ShowDelay = std::chrono::milliseconds(0);
   Form->BPlay->trigger();
   bool sawLock = false;
   int steps = 0;
@@ -560,7 +586,7 @@ TEST_F(MainWindowTest, TwoQuickComputersKeepTheWindowAliveAndPlayTheSameMoves) {
   rounds.Act = [&](int) {
     if (QApplication::activeModalWidget()) return;  // the winner's box
     lockedInPlayMode = lockedInPlayMode && !Form->BPlay->isVisible() && !Form->BRasterSave->isVisible() &&
-                       Form->BPause->isVisible() && Form->BStop->isVisible() && !Form->BNew->isVisible() &&
+                       Form->BPause->isVisible() && !Form->BStop->isVisible() && !Form->BNew->isVisible() &&
                        !Form->BUndo->isEnabled() && !Form->MNew->isEnabled() && !Form->MZoomIn->isEnabled() &&
                        !Form->MHint->isEnabled();
   };
@@ -618,6 +644,60 @@ TEST_F(MainWindowTest, PauseAndCloseReachAGameOfTwoQuickComputers) {
   EXPECT_TRUE(Modals.MessageTexts.isEmpty());
   QTest::qWait(20);
   EXPECT_FALSE(Form->isVisible());
+}
+
+// The stop button shows where a look-ahead can be stopped: during the search, and all
+// through a game of two computers of which one looks ahead, so that it does not flash
+// between their moves. Never for the quick strengths, where it would stop nothing.
+TEST_F(MainWindowTest, StopButtonOnlyWhereALookAheadRuns) {
+  struct Case {
+    bool human1;
+    int level1, level2;
+    bool duringSearches, betweenMoves;
+  };
+  const Case cases[] = {
+      {false, 0, 3, false, false}, {false, 2, 1, false, false}, {true, 0, 3, false, false},
+      {false, 0, 4, true, true},   {false, 5, 4, true, true},   {true, 0, 5, true, false},
+  };
+  for (const Case& c : cases) {
+    NewGame([&](TNewGameForm& d) {
+      CustomBoard(d, 6, 6);
+      Players(d, c.human1, c.level1, false, c.level2);
+    });
+    std::set<bool> inSearch, between;
+    GameRounds rounds;
+    rounds.Act = [&](int) {
+      if (QApplication::activeModalWidget()) return;
+      (Form->Thinking ? inSearch : between).insert(Form->BStop->isVisible());
+    };
+    if (!c.human1) Modals.ExpectMessage();
+    Form->BPlay->trigger();
+    if (c.human1) ClickLine(0, 0, 2, 0);
+    const std::string what = std::to_string(c.level1) + " against " + std::to_string(c.level2);
+    EXPECT_EQ(inSearch, c.duringSearches ? std::set<bool>{true} : std::set<bool>{}) << what;
+    if (!c.human1) {
+      EXPECT_EQ(between, std::set<bool>{c.betweenMoves}) << what;
+    }
+    EXPECT_FALSE(Form->BStop->isVisible()) << what;  // the game is over or the human's turn
+  }
+}
+
+TEST_F(MainWindowTest, StopBetweenComputerMovesStopsTheNextSearch) {
+  NewGame([this](TNewGameForm& d) {
+    CustomBoard(d, 30, 30);
+    Players(d, false, 0, false, 5);
+  });
+  GameRounds rounds;
+  // Before the look-ahead of the second player begins; the game holds after its move.
+  rounds.Act = [&](int) {
+    if (Game->HistoryIndex != 1 || Form->Thinking || Game->Paused) return;
+    QTest::mouseClick(Form->ToolBar->widgetForAction(Form->BStop), Qt::LeftButton);
+    Form->BPauseClick();
+  };
+  Form->BPlay->trigger();
+  EXPECT_TRUE(StopSearch);  // set again after the search had cleared it
+  EXPECT_EQ(Game->HistoryIndex, 2);
+  EXPECT_TRUE(Game->Paused);
 }
 
 TEST_F(MainWindowTest, CloseBetweenComputerMovesAlsoStopsTheNextSearch) {
