@@ -25,8 +25,8 @@ static const char* const ProgramVersion = "";
 #ifndef VEXA_INSTALLED_README
 #define VEXA_INSTALLED_README ""
 #define VEXA_SOURCE_README ""
-#define VEXA_INSTALLED_MANUAL ""
-#define VEXA_BUILT_MANUAL ""
+#define VEXA_INSTALLED_DOCS ""
+#define VEXA_SOURCE_DOCS ""
 #define VEXA_INSTALLED_BOARDS ""
 #define VEXA_SOURCE_BOARDS ""
 #endif
@@ -34,9 +34,10 @@ static const char* const ProgramVersion = "";
 namespace {
 
 const QStringList ReadMePaths = {QStringLiteral(VEXA_INSTALLED_README), QStringLiteral(VEXA_SOURCE_README)};
-// A build without the manual page (help2man missing) offers the read-me instead.
-const QStringList ManualPaths =
-    QStringList{QStringLiteral(VEXA_INSTALLED_MANUAL), QStringLiteral(VEXA_BUILT_MANUAL)} + ReadMePaths;
+// The folder of documents: the read-me, copyright and changes once installed, the design
+// notes in a source tree. (The manual page is left out: it is compressed troff, which a
+// desktop would show as a binary file; "man 6 vexa" reads it.)
+const QStringList DocumentPaths = {QStringLiteral(VEXA_INSTALLED_DOCS), QStringLiteral(VEXA_SOURCE_DOCS)};
 const QStringList BoardPaths = {QStringLiteral(VEXA_INSTALLED_BOARDS), QStringLiteral(VEXA_SOURCE_BOARDS)};
 
 }  // namespace
@@ -88,7 +89,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent, ToolWindowWithoutButto
   Label3 = NewLabel(QStringLiteral("Mehr über das Spiel und seine Programme"), 16, 88);
   Label6 = NewLabel(QStringLiteral("steht hier (Klick auf einen Eintrag):"), 16, 104);
   Label7 = NewLink(QStringLiteral("Anleitung (README)"), FirstExisting(ReadMePaths), 120);
-  Label8 = NewLink(QStringLiteral("Handbuch vexa(6)"), FirstExisting(ManualPaths), 136);
+  Label8 = NewLink(QStringLiteral("Dokumentation"), FirstExisting(DocumentPaths), 136);
   Label9 = NewLink(QStringLiteral("Beispiel-Spielfelder"), FirstExisting(BoardPaths), 152);
   Label10 = NewLabel(QStringLiteral("Kritik und Vorschläge zur Verbesserung sind willkommen."), 16, 176);
   Label4 = NewLabel(QStringLiteral("Dank an den Erfinder des Spiels"), 16, 208);
