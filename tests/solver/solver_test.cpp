@@ -46,10 +46,11 @@ std::string Describe(const std::vector<TMove>& lines) {
 }
 
 // The solver's answer, with and without every winning line, must be the exhaustive one.
-void ExpectSolvedExactly(const TReferenceGame& game, const std::string& name) {
+// Returns whether the mover wins.
+bool ExpectSolvedExactly(const TReferenceGame& game, const std::string& name) {
   const std::vector<TMove> expected = WinningLinesByExhaustion(game);
   const TSolveReport all = Solve(game, true);
-  ASSERT_NE(all.Result, TSolveResult::Unknown) << name;
+  EXPECT_NE(all.Result, TSolveResult::Unknown) << name;
   EXPECT_EQ(all.Result, expected.empty() ? TSolveResult::Loss : TSolveResult::Win) << name;
   EXPECT_EQ(Describe(all.WinningLines), Describe(expected)) << name;
   const TSolveReport one = Solve(game, false);
@@ -66,6 +67,7 @@ void ExpectSolvedExactly(const TReferenceGame& game, const std::string& name) {
     EXPECT_NE(Describe(expected).find(Describe({one.Line})), std::string::npos) << name;
     EXPECT_EQ(one.Line.Player, game.ToMove) << name;
   }
+  return !expected.empty();
 }
 
 TMove H(int32_t x, int32_t y) { return TMove{x, y, dirHorizontal, 0}; }
@@ -427,6 +429,38 @@ TEST(SolverTranspositionTable, GrowsAsItFillsAndNeverMixesUpPositions) {
   }
 }
 
+// The table must tell positions apart by every field, not trust the hash: a position
+// that differs from a stored one in its spare count, in either set or only in which
+// player holds which set is never found with the stored result, though it hashes alike.
+TEST(SolverTranspositionTable, TellsApartPositionsOfOneHash) {
+  TSolvePositionOf<2> stored;
+  stored.Mover.Words[0] = 0b1011;
+  stored.Mover.Words[1] = 1;
+  stored.Other.Words[0] = 0b0100;
+  stored.Spare = 1;
+  auto differing = [&](auto change) {
+    TSolvePositionOf<2> position = stored;
+    change(position);
+    return position;
+  };
+  const TSolvePositionOf<2> others[] = {
+      differing([](auto& p) { p.Spare = 0; }),          differing([](auto& p) { p.Spare = -1; }),
+      differing([](auto& p) { p.Mover.Words[1] = 0; }), differing([](auto& p) { p.Other.Words[0] = 0; }),
+      differing([](auto& p) { p.Other.Words[1] = 1; }), differing([](auto& p) { std::swap(p.Mover, p.Other); }),
+  };
+  for (const TSolvePositionOf<2>& other : others) {
+    TTranspositionTable<2> table(size_t(1) << 20);
+    table.Store(stored, 42, true, 2);  // dearer: the other goes beside it
+    bool moverWins = false;
+    EXPECT_FALSE(table.Find(other, 42, moverWins));
+    table.Store(other, 42, false, 1);
+    ASSERT_TRUE(table.Find(stored, 42, moverWins));
+    EXPECT_TRUE(moverWins);
+    ASSERT_TRUE(table.Find(other, 42, moverWins));
+    EXPECT_FALSE(moverWins);
+  }
+}
+
 TEST(SolverTables, RefuseMoreLinesThanTheyCanNumber) {
   const TReferenceGame game(TRaster(12, 12));  // 10 x 10 squares: 360 lines
   EXPECT_THROW(Solve(game, false), TTooManyLines);
@@ -449,12 +483,18 @@ TEST(SolverExhaustive, TableOfPositions) {
       {"two blocks after a line", GameAfter(RasterFromRows(TwoBlocks), {R(1, 1)})},
       {"unequal blocks", GameAfter(RasterFromRows(Unequal), {})},
       {"unequal blocks after two lines", GameAfter(RasterFromRows(Unequal), {H(6, 1), V(1, 1)})},
+      // Regions of one player split off with spare moves on both sides, where the mover
+      // wins only with lines after which passing is what he has left.
+      {"8x6 with regions of one player",
+       GameAfter(TRaster(8, 6), {H(2, 1), V(0, 3), H(5, 3), F(1, 2), H(4, 2), F(1, 3), F(4, 2), V(0, 1), V(4, 2),
+                                 H(1, 4), H(4, 1), H(5, 4), V(3, 1), H(5, 0), R(4, 2), V(2, 3)})},
   };
   for (const TPositionCase& c : cases) ExpectSolvedExactly(c.Game, c.Name);
 }
 
 // Late positions of random games are where regions split off, spare moves pile up and
-// the bounds decide: many of them, on boards of several shapes.
+// the bounds decide: every position of many games from where few lines are left to the
+// end, on boards of several shapes.
 TEST(SolverExhaustive, RandomEndgames) {
   const TRaster boards[] = {TRaster(7, 7), TRaster(8, 6), RasterFromRows(Holes), RasterFromRows(Unequal)};
   std::mt19937 random(5);
@@ -465,11 +505,18 @@ TEST(SolverExhaustive, RandomEndgames) {
       // Play on until few lines are left for the exhaustive search.
       for (;;) {
         const std::vector<TMove> mine = game.OpenLines(game.ToMove);
-        if (mine.empty() || mine.size() + game.OpenLines(game.ToMove ^ 1).size() <= 18) break;
+        if (mine.empty() || mine.size() + game.OpenLines(game.ToMove ^ 1).size() <= 20) break;
         ASSERT_TRUE(game.Play(mine[random() % mine.size()]));
       }
-      ExpectSolvedExactly(game, "random endgame " + std::to_string(round));
-      (WinningLinesByExhaustion(game).empty() ? losses : wins)++;
+      for (int32_t ply = 0;; ++ply) {
+        const bool won =
+            ExpectSolvedExactly(game, "random endgame " + std::to_string(round) + ", ply " + std::to_string(ply));
+        if (::testing::Test::HasFailure()) return;
+        (won ? wins : losses)++;
+        const std::vector<TMove> mine = game.OpenLines(game.ToMove);
+        if (mine.empty()) break;
+        ASSERT_TRUE(game.Play(mine[random() % mine.size()]));
+      }
     }
   EXPECT_GT(wins, 0);
   EXPECT_GT(losses, 0);
@@ -824,6 +871,62 @@ TEST(SolverSearch, AnswerIsTheSameUnderEitherGuessOfTheOutcome) {
                                });
   EXPECT_GT(wins, 0);
   EXPECT_GT(losses, 0);
+}
+
+// The game of a solve's position: the mover draws an open line, or with a spare move
+// passes and has one fewer; whoever can do neither loses. Every position tried, and
+// remembered by every word of both sets and the spare count.
+bool MoverWinsPlainly(const TSolvePosition& position, const TStrikesOf<LineSetWords>& tables,
+                      std::map<std::string, bool>& seen) {
+  std::string key(reinterpret_cast<const char*>(&position.Spare), sizeof position.Spare);
+  key.append(reinterpret_cast<const char*>(position.Mover.Words), sizeof position.Mover.Words);
+  key.append(reinterpret_cast<const char*>(position.Other.Words), sizeof position.Other.Words);
+  auto it = seen.find(key);
+  if (it != seen.end()) return it->second;
+  bool wins = position.Spare > 0 &&
+              !MoverWinsPlainly(TSolvePosition{position.Other, position.Mover, -(position.Spare - 1)}, tables, seen);
+  ForEachLine(position.Mover, [&](int32_t line) {
+    if (wins) return;
+    const TSolvePosition next{position.Other - tables.OtherStruck(line), position.Mover - tables.OwnStruck(line),
+                              -position.Spare};
+    wins = !MoverWinsPlainly(next, tables, seen);
+  });
+  seen[key] = wins;
+  return wins;
+}
+
+// Spare moves stand for the regions a player has to himself, and come up only deep in a
+// solve. Every position along random games small enough for the plain game, with each
+// spare count from -3 to 3 (for the other, then for the mover), all proven through one
+// table and with the board's mirror maps: the answer is always the plain game's, and
+// spare moves decide many of them.
+TEST(SolverSearch, SpareMovesAsThePlainGameHasThem) {
+  int32_t decidedBySpare = 0;
+  ForEachPositionOfRandomGames(3, 13,
+                               [&](const TReferenceGame& game, const TLineTables& lineTables,
+                                   const TStrikesOf<LineSetWords>& tables, const TSolvePosition& lines) {
+                                 if (lines.Mover.Count() + lines.Other.Count() > 22) return;
+                                 const TSymmetries symmetries(lineTables);
+                                 TMirrorsOf<LineSetWords> mirrors(tables);
+                                 mirrors.AddFor(game.Raster, lineTables, symmetries);
+                                 TTranspositionTable<LineSetWords> table(size_t(1) << 20);
+                                 std::map<std::string, bool> seen;
+                                 bool answers[7];
+                                 for (int32_t spare = -3; spare <= 3; ++spare) {
+                                   const TSolvePosition position{lines.Mover, lines.Other, spare};
+                                   const bool expected = MoverWinsPlainly(position, tables, seen);
+                                   answers[spare + 3] = expected;
+                                   for (bool lossLikely : {false, true}) {
+                                     TSearch<LineSetWords> search(tables, symmetries, table, &mirrors);
+                                     const TProof proof = search.Prove(position, TStopRule{}, nullptr, lossLikely);
+                                     ASSERT_EQ(proof, expected ? TProof::Win : TProof::Loss)
+                                         << "spare " << spare << ", " << lines.Mover.Count() << " lines against "
+                                         << lines.Other.Count();
+                                   }
+                                 }
+                                 if (answers[0] != answers[6]) ++decidedBySpare;
+                               });
+  EXPECT_GT(decidedBySpare, 20);
 }
 
 TEST(SolverLimits, TimeRunningOutGivesUnknownNeverAGuess) {
