@@ -896,10 +896,11 @@ bool MoverWinsPlainly(const TSolvePosition& position, const TStrikesOf<LineSetWo
 }
 
 // Spare moves stand for the regions a player has to himself, and come up only deep in a
-// solve. Every position along random games small enough for the plain game, with each
-// spare count from -3 to 3 (for the other, then for the mover), all proven through one
-// table and with the board's mirror maps: the answer is always the plain game's, and
-// spare moves decide many of them.
+// solve. Every position along random games small enough for the plain game, also with
+// either player's lines taken away (where spare moves are all one side has, or all that
+// is left to both after a line), each with every spare count from -3 to 3 (for the other,
+// then for the mover), all proven through one table and with the board's mirror maps:
+// the answer is always the plain game's, and spare moves decide many of them.
 TEST(SolverSearch, SpareMovesAsThePlainGameHasThem) {
   int32_t decidedBySpare = 0;
   ForEachPositionOfRandomGames(3, 13,
@@ -911,22 +912,58 @@ TEST(SolverSearch, SpareMovesAsThePlainGameHasThem) {
                                  mirrors.AddFor(game.Raster, lineTables, symmetries);
                                  TTranspositionTable<LineSetWords> table(size_t(1) << 20);
                                  std::map<std::string, bool> seen;
-                                 bool answers[7];
-                                 for (int32_t spare = -3; spare <= 3; ++spare) {
-                                   const TSolvePosition position{lines.Mover, lines.Other, spare};
-                                   const bool expected = MoverWinsPlainly(position, tables, seen);
-                                   answers[spare + 3] = expected;
-                                   for (bool lossLikely : {false, true}) {
-                                     TSearch<LineSetWords> search(tables, symmetries, table, &mirrors);
-                                     const TProof proof = search.Prove(position, TStopRule{}, nullptr, lossLikely);
-                                     ASSERT_EQ(proof, expected ? TProof::Win : TProof::Loss)
-                                         << "spare " << spare << ", " << lines.Mover.Count() << " lines against "
-                                         << lines.Other.Count();
+                                 const TSolvePosition sides[] = {lines, {lines.Mover, {}}, {{}, lines.Other}, {}};
+                                 for (const TSolvePosition& side : sides) {
+                                   bool answers[7];
+                                   for (int32_t spare = -3; spare <= 3; ++spare) {
+                                     const TSolvePosition position{side.Mover, side.Other, spare};
+                                     const bool expected = MoverWinsPlainly(position, tables, seen);
+                                     answers[spare + 3] = expected;
+                                     for (bool lossLikely : {false, true}) {
+                                       TSearch<LineSetWords> search(tables, symmetries, table, &mirrors);
+                                       const TProof proof = search.Prove(position, TStopRule{}, nullptr, lossLikely);
+                                       ASSERT_EQ(proof, expected ? TProof::Win : TProof::Loss)
+                                           << "spare " << spare << ", " << side.Mover.Count() << " lines against "
+                                           << side.Other.Count();
+                                     }
                                    }
+                                   if (answers[0] != answers[6]) ++decidedBySpare;
                                  }
-                                 if (answers[0] != answers[6]) ++decidedBySpare;
                                });
   EXPECT_GT(decidedBySpare, 20);
+}
+
+// A line that left the other lost at once in one position is tried first in the next
+// at the same depth (a killer line), but only as a hint: its bounds are checked again
+// there. One search proves first the mover's line K alone against the other's lines it
+// strikes (K wins at once: it leaves nobody a line), then the lines around K, where K
+// still leaves nobody a line but the other has spare moves, so K loses. Lines of random
+// games of several boards; the answers are the plain game's.
+TEST(SolverSearch, KillerLinesAreCheckedAgainInEachPosition) {
+  int32_t checked = 0;
+  ForEachPositionOfRandomGames(1, 17,
+                               [&](const TReferenceGame&, const TLineTables& lineTables,
+                                   const TStrikesOf<LineSetWords>& tables, const TSolvePosition& lines) {
+                                 const TSymmetries symmetries(lineTables);
+                                 ForEachLine(lines.Mover, [&](int32_t killer) {
+                                   const TLineSet struck = lines.Other & tables.OtherStruck(killer);
+                                   if (struck.Empty() || ::testing::Test::HasFailure()) return;
+                                   TTranspositionTable<LineSetWords> table(size_t(1) << 20);
+                                   TSearch<LineSetWords> search(tables, symmetries, table);
+                                   TLineSet alone;
+                                   alone.Add(killer);
+                                   ASSERT_EQ(search.Prove(TSolvePosition{alone, struck, 0}, TStopRule{}), TProof::Win);
+                                   for (int32_t spare : {-1, -2}) {
+                                     const TSolvePosition around{lines.Mover & tables.OwnStruck(killer), struck, spare};
+                                     std::map<std::string, bool> seen;
+                                     const bool expected = MoverWinsPlainly(around, tables, seen);
+                                     ASSERT_EQ(search.Prove(around, TStopRule{}), expected ? TProof::Win : TProof::Loss)
+                                         << "spare " << spare << ", line " << killer;
+                                     ++checked;
+                                   }
+                                 });
+                               });
+  EXPECT_GT(checked, 100);
 }
 
 TEST(SolverLimits, TimeRunningOutGivesUnknownNeverAGuess) {
