@@ -543,23 +543,42 @@ TEST(SolverSymmetries, OnlyThoseTheLinesHave) {
   }
 }
 
+// A position and its images under each map of the lines share one canonical form and
+// hash, and the form is itself an image of the position (both sets under the same map,
+// the spare count kept), so the table finds a proof for an image and never for another
+// position. Positions along a random game on a board whose lines have all eight maps.
 TEST(SolverSymmetries, ImagesShareTheirCanonicalForm) {
   const TRaster raster(7, 7);
-  TReferenceGame game = GameAfter(raster, {R(1, 1), H(3, 2)});
+  TReferenceGame game(raster);
   const TLineTables tables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
   const TSymmetries symmetries(tables);
-  const TSolvePosition position{tables.OpenIn(game.Players[0].RemainingField),
-                                tables.OpenIn(game.Players[1].RemainingField), 1};
-  uint64_t hash = 0;
-  const TSolvePosition canonical = symmetries.Canonical(position, hash);
-  for (int32_t s = 0; s < symmetries.Count(); ++s) {
+  ASSERT_EQ(symmetries.Count(), 8);
+  auto imageOf = [&](const TSolvePosition& position, int32_t s) {
     TSolvePosition image{{}, {}, position.Spare};
     ForEachLine(position.Mover, [&](int32_t line) { image.Mover.Add(symmetries.Image(s, line)); });
     ForEachLine(position.Other, [&](int32_t line) { image.Other.Add(symmetries.Image(s, line)); });
-    uint64_t imageHash = 0;
-    const TSolvePosition imageCanonical = symmetries.Canonical(image, imageHash);
-    EXPECT_EQ(imageHash, hash) << "map " << s;
-    EXPECT_TRUE(imageCanonical.Mover == canonical.Mover && imageCanonical.Other == canonical.Other) << "map " << s;
+    return image;
+  };
+  auto same = [](const TSolvePosition& a, const TSolvePosition& b) {
+    return a.Mover == b.Mover && a.Other == b.Other && a.Spare == b.Spare;
+  };
+  std::mt19937 random(9);
+  for (int32_t ply = 0; ply < 12; ++ply) {
+    const TSolvePosition position{tables.OpenIn(game.Players[game.ToMove].RemainingField),
+                                  tables.OpenIn(game.Players[game.ToMove ^ 1].RemainingField), ply % 3 - 1};
+    uint64_t hash = 0;
+    const TSolvePosition canonical = symmetries.Canonical(position, hash);
+    bool anImage = false;
+    for (int32_t s = 0; s < symmetries.Count(); ++s) {
+      anImage = anImage || same(canonical, imageOf(position, s));
+      uint64_t imageHash = 0;
+      const TSolvePosition imageCanonical = symmetries.Canonical(imageOf(position, s), imageHash);
+      EXPECT_EQ(imageHash, hash) << "ply " << ply << ", map " << s;
+      EXPECT_TRUE(same(imageCanonical, canonical)) << "ply " << ply << ", map " << s;
+    }
+    EXPECT_TRUE(anImage) << "ply " << ply;
+    const std::vector<TMove> lines = game.OpenLines(game.ToMove);
+    ASSERT_TRUE(game.Play(lines[random() % lines.size()]));
   }
 }
 
@@ -651,6 +670,36 @@ TEST(SolverMirror, ClaimsOnlyLossesThatAnsweringWithImagesKeeps) {
   }
   EXPECT_GT(claims, 50);
   EXPECT_GT(confirmed, 20);
+}
+
+// Every line of the mover needs its image among the other's lines, wherever the line is
+// numbered: with one line and nothing for the other the mover wins, and the claim stays
+// off; with its image under the half turn for the other, the claim holds where that image
+// answers it. A board of more than two words of lines.
+TEST(SolverMirror, EveryLineNeedsItsImageWhereverItIsNumbered) {
+  const TRaster raster(9, 9);
+  const TReferenceGame empty(raster);
+  const TLineTables lineTables(raster, empty.Players[0].RemainingField, empty.Players[1].RemainingField);
+  ASSERT_GT(lineTables.Count(), 128);
+  const TStrikesOf<LineSetWords> tables(lineTables);
+  const TSymmetries symmetries(lineTables);
+  ASSERT_EQ(symmetries.Count(), 8);
+  constexpr int32_t HalfTurn = 3;  // both coordinates flipped
+  TMirrorsOf<LineSetWords> mirrors(tables);
+  mirrors.AddFor(raster, lineTables, symmetries);
+  int32_t answerable = 0;
+  for (int32_t line = 0; line < lineTables.Count(); ++line) {
+    TLineSet alone;
+    alone.Add(line);
+    EXPECT_FALSE(mirrors.MoverLoses(TSolvePosition{alone, {}, 0})) << "line " << line;
+    const int32_t image = symmetries.Image(HalfTurn, line);
+    if (image == line || tables.OtherStruck(line).Has(image)) continue;
+    TLineSet answer;
+    answer.Add(image);
+    EXPECT_TRUE(mirrors.MoverLoses(TSolvePosition{alone, answer, 0})) << "line " << line;
+    ++answerable;
+  }
+  EXPECT_GT(answerable, 100);
 }
 
 // An empty board of squares whose centre a line of the first player can cover is his at
