@@ -376,6 +376,12 @@ struct TWholeGame {
   int32_t PairsBetweenChecks;  // 1: every choice
 };
 
+// Named by its fields: the default print shows the struct's bytes, padding among them.
+void PrintTo(const TWholeGame& whole, std::ostream* out) {
+  *out << whole.Size << "x" << whole.Size << (whole.MiniMaxFirst ? ", strength 4 first" : ", strength 5 first")
+       << ", one pair of moves in " << whole.PairsBetweenChecks << " checked";
+}
+
 class WholeGameAgainstPlain : public SearchTest, public testing::WithParamInterface<TWholeGame> {};
 
 TEST_P(WholeGameAgainstPlain, EveryCheckedChoiceIsThePlainSearchs) {
