@@ -365,31 +365,121 @@ TEST_F(SearchTest, TheSearchReportsItsLineValueNodesAndProgress) {
 }
 
 // Whole games of strength 4 against strength 5, in both orders: every choice, with its
-// progress steps, view calls and the history it leaves, is the plain search's.
-class WholeGameAgainstPlain : public SearchTest, public testing::WithParamInterface<std::tuple<int32_t, bool>> {};
+// progress steps, view calls and the history it leaves, is the plain search's. The plain
+// search costs most of the time, so on the large board it checks both players' choices
+// in one pair of moves out of every few (and every choice near the end), while the game
+// is still played through by the engine's search: what the engine carries from move to
+// move still shows in the choices checked.
+struct TWholeGame {
+  int32_t Size;
+  bool MiniMaxFirst;
+  int32_t PairsBetweenChecks;  // 1: every choice
+};
 
-TEST_P(WholeGameAgainstPlain, EveryChoiceIsThePlainSearchs) {
-  const auto [size, minimaxFirst] = GetParam();
-  Start(TRaster(size, size));  // two humans: the test makes every move
-  const bool pruning[2] = {!minimaxFirst, minimaxFirst};
-  int32_t moves = 0;
+// Named by its fields: the default print shows the struct's bytes, padding among them.
+void PrintTo(const TWholeGame& whole, std::ostream* out) {
+  *out << whole.Size << "x" << whole.Size << (whole.MiniMaxFirst ? ", strength 4 first" : ", strength 5 first")
+       << ", one pair of moves in " << whole.PairsBetweenChecks << " checked";
+}
+
+class WholeGameAgainstPlain : public SearchTest, public testing::WithParamInterface<TWholeGame> {};
+
+TEST_P(WholeGameAgainstPlain, EveryCheckedChoiceIsThePlainSearchs) {
+  const TWholeGame whole = GetParam();
+  Start(TRaster(whole.Size, whole.Size));  // two humans: the test makes every move
+  const bool pruning[2] = {!whole.MiniMaxFirst, whole.MiniMaxFirst};
+  int32_t moves = 0, checked = 0;
   while (game.Players[game.Current]->HasMoves()) {
     SCOPED_TRACE(testing::Message() << "move " << moves + 1);
     const bool alphaBeta = pruning[game.Current];
     const TSearchRun run = Search(alphaBeta ? AlphaBeta : MiniMax);
-    ExpectSameSearch(run, Search(alphaBeta ? PlainAlphaBeta : PlainMiniMax));
+    const bool nearTheEnd = game.Players[game.Current]->RemainingMoves <= 3;
+    if ((moves / 2) % whole.PairsBetweenChecks == 0 || nearTheEnd) {
+      ExpectSameSearch(run, Search(alphaBeta ? PlainAlphaBeta : PlainMiniMax));
+      ++checked;
+    }
     if (HasFailure()) return;
     ASSERT_TRUE(game.MakeMove(run.Move));
     ++moves;
   }
-  EXPECT_GE(moves, size * 2);
+  EXPECT_GE(moves, whole.Size * 2);
+  EXPECT_GE(checked, moves / whole.PairsBetweenChecks);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, WholeGameAgainstPlain, testing::Combine(testing::Values(10, 16), testing::Bool()),
-                         [](const testing::TestParamInfo<std::tuple<int32_t, bool>>& param) {
-                           return "Board" + std::to_string(std::get<0>(param.param)) +
-                                  (std::get<1>(param.param) ? "MiniMaxFirst" : "AlphaBetaFirst");
+INSTANTIATE_TEST_SUITE_P(Boards, WholeGameAgainstPlain,
+                         testing::Values(TWholeGame{10, false, 1}, TWholeGame{10, true, 1}, TWholeGame{16, false, 4},
+                                         TWholeGame{16, true, 4}),
+                         [](const testing::TestParamInfo<TWholeGame>& param) {
+                           return "Board" + std::to_string(param.param.Size) +
+                                  (param.param.MiniMaxFirst ? "MiniMaxFirst" : "AlphaBetaFirst");
                          });
+
+// The search's nodes called on their own, each from a position its caller has stored, as
+// the plain search calls its nodes: along a random game, the value of each of the first
+// root candidates by MinValue is the plain node's and the least of them all is the
+// look-ahead's; a ply deeper, the opponent's answers by MaxValue are the plain node's and
+// the candidate's value is the least of them. The pruning nodes give the same value
+// within any window that holds it, and a bound at or beyond the window's edge otherwise.
+TEST_F(SearchTest, TheNodesAgreeWithThePlainSearchAndWithEachOther) {
+  Start(TRaster(9, 10));
+  // The node's value from the current position, which is then as before.
+  auto valueHere = [&](auto node) {
+    const std::vector<uint8_t> history = game.History;
+    const int32_t historyCount = game.HistoryCount;
+    game.PushState();
+    const int32_t value = node();
+    game.PopState();
+    game.History = history;
+    game.HistoryCount = historyCount;
+    return value;
+  };
+  // The pruning node against the plain value v, in windows holding it and beside it.
+  auto expectWindowsAgree = [&](int32_t v, auto pruningNode) {
+    for (auto [alpha, beta] : {std::pair{ValueMin, ValueMax}, std::pair{v, v}, std::pair{v - 2, v + 3}})
+      EXPECT_EQ(valueHere([&] { return pruningNode(alpha, beta); }), v) << "window " << alpha << ".." << beta;
+    EXPECT_LE(valueHere([&] { return pruningNode(v + 1, v + 4); }), v + 1) << "window above";
+    EXPECT_GE(valueHere([&] { return pruningNode(v - 4, v - 1); }), v - 1) << "window below";
+  };
+  for (int32_t moves : {0, 8, 20}) {
+    PlayRandomLines(moves - game.HistoryIndex);
+    SCOPED_TRACE(testing::Message() << "after " << game.HistoryIndex << " lines");
+    const int32_t mover = game.Current, q = mover ^ 1;
+    TCandidateList roots;
+    Plain::TopCandidates(mover, roots);
+    ASSERT_GT(roots.Count, 0);
+    int32_t least = ValueMax;
+    for (int32_t i = 0; i < roots.Count; ++i) {
+      const TMove& root = roots.Items[i].Move;
+      const int32_t value = valueHere([&] { return MinValue(q, root, 1); });
+      least = std::min(least, value);
+      if (i >= 2) continue;  // the rest count only for the least
+      EXPECT_EQ(value, valueHere([&] { return Plain::MinNode(q, root, 1); }));
+      expectWindowsAgree(value, [&](int32_t alpha, int32_t beta) { return MinValueAB(q, root, 1, alpha, beta); });
+      game.PushState();
+      ASSERT_TRUE(Plain::PlayLine(root));
+      TCandidateList answers;
+      Plain::TopCandidates(q, answers);
+      int32_t leastAnswer = ValueMax;
+      for (int32_t a = 0; a < answers.Count; ++a) {
+        const TMove& answer = answers.Items[a].Move;
+        const int32_t answerValue = valueHere([&] { return MaxValue(q, answer, 2); });
+        leastAnswer = std::min(leastAnswer, answerValue);
+        if (a > 0) continue;
+        EXPECT_EQ(answerValue, valueHere([&] { return Plain::MaxNode(q, answer, 2); }));
+        expectWindowsAgree(answerValue,
+                           [&](int32_t alpha, int32_t beta) { return MaxValueAB(q, answer, 2, alpha, beta); });
+      }
+      game.PopState();
+      EXPECT_EQ(value, answers.Count == 0 ? 0 : leastAnswer);  // a player without a line scores none
+    }
+    for (bool pruning : {false, true}) {
+      TSearchContext context(game);
+      const std::vector<uint8_t> history = game.History;
+      EXPECT_EQ(LookAhead(context, *game.Players[mover], pruning).Value, least);
+      game.History = history;
+    }
+  }
+}
 
 // Lines drawn on the real field behind the players' backs: their bookkeeping still
 // offers lines that the field refuses, at every ply, and such nodes count as the plain

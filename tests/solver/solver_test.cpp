@@ -46,10 +46,11 @@ std::string Describe(const std::vector<TMove>& lines) {
 }
 
 // The solver's answer, with and without every winning line, must be the exhaustive one.
-void ExpectSolvedExactly(const TReferenceGame& game, const std::string& name) {
+// Returns whether the mover wins.
+bool ExpectSolvedExactly(const TReferenceGame& game, const std::string& name) {
   const std::vector<TMove> expected = WinningLinesByExhaustion(game);
   const TSolveReport all = Solve(game, true);
-  ASSERT_NE(all.Result, TSolveResult::Unknown) << name;
+  EXPECT_NE(all.Result, TSolveResult::Unknown) << name;
   EXPECT_EQ(all.Result, expected.empty() ? TSolveResult::Loss : TSolveResult::Win) << name;
   EXPECT_EQ(Describe(all.WinningLines), Describe(expected)) << name;
   const TSolveReport one = Solve(game, false);
@@ -66,6 +67,7 @@ void ExpectSolvedExactly(const TReferenceGame& game, const std::string& name) {
     EXPECT_NE(Describe(expected).find(Describe({one.Line})), std::string::npos) << name;
     EXPECT_EQ(one.Line.Player, game.ToMove) << name;
   }
+  return !expected.empty();
 }
 
 TMove H(int32_t x, int32_t y) { return TMove{x, y, dirHorizontal, 0}; }
@@ -427,6 +429,38 @@ TEST(SolverTranspositionTable, GrowsAsItFillsAndNeverMixesUpPositions) {
   }
 }
 
+// The table must tell positions apart by every field, not trust the hash: a position
+// that differs from a stored one in its spare count, in either set or only in which
+// player holds which set is never found with the stored result, though it hashes alike.
+TEST(SolverTranspositionTable, TellsApartPositionsOfOneHash) {
+  TSolvePositionOf<2> stored;
+  stored.Mover.Words[0] = 0b1011;
+  stored.Mover.Words[1] = 1;
+  stored.Other.Words[0] = 0b0100;
+  stored.Spare = 1;
+  auto differing = [&](auto change) {
+    TSolvePositionOf<2> position = stored;
+    change(position);
+    return position;
+  };
+  const TSolvePositionOf<2> others[] = {
+      differing([](auto& p) { p.Spare = 0; }),          differing([](auto& p) { p.Spare = -1; }),
+      differing([](auto& p) { p.Mover.Words[1] = 0; }), differing([](auto& p) { p.Other.Words[0] = 0; }),
+      differing([](auto& p) { p.Other.Words[1] = 1; }), differing([](auto& p) { std::swap(p.Mover, p.Other); }),
+  };
+  for (const TSolvePositionOf<2>& other : others) {
+    TTranspositionTable<2> table(size_t(1) << 20);
+    table.Store(stored, 42, true, 2);  // dearer: the other goes beside it
+    bool moverWins = false;
+    EXPECT_FALSE(table.Find(other, 42, moverWins));
+    table.Store(other, 42, false, 1);
+    ASSERT_TRUE(table.Find(stored, 42, moverWins));
+    EXPECT_TRUE(moverWins);
+    ASSERT_TRUE(table.Find(other, 42, moverWins));
+    EXPECT_FALSE(moverWins);
+  }
+}
+
 TEST(SolverTables, RefuseMoreLinesThanTheyCanNumber) {
   const TReferenceGame game(TRaster(12, 12));  // 10 x 10 squares: 360 lines
   EXPECT_THROW(Solve(game, false), TTooManyLines);
@@ -449,12 +483,18 @@ TEST(SolverExhaustive, TableOfPositions) {
       {"two blocks after a line", GameAfter(RasterFromRows(TwoBlocks), {R(1, 1)})},
       {"unequal blocks", GameAfter(RasterFromRows(Unequal), {})},
       {"unequal blocks after two lines", GameAfter(RasterFromRows(Unequal), {H(6, 1), V(1, 1)})},
+      // Regions of one player split off with spare moves on both sides, where the mover
+      // wins only with lines after which passing is what he has left.
+      {"8x6 with regions of one player",
+       GameAfter(TRaster(8, 6), {H(2, 1), V(0, 3), H(5, 3), F(1, 2), H(4, 2), F(1, 3), F(4, 2), V(0, 1), V(4, 2),
+                                 H(1, 4), H(4, 1), H(5, 4), V(3, 1), H(5, 0), R(4, 2), V(2, 3)})},
   };
   for (const TPositionCase& c : cases) ExpectSolvedExactly(c.Game, c.Name);
 }
 
 // Late positions of random games are where regions split off, spare moves pile up and
-// the bounds decide: many of them, on boards of several shapes.
+// the bounds decide: every position of many games from where few lines are left to the
+// end, on boards of several shapes.
 TEST(SolverExhaustive, RandomEndgames) {
   const TRaster boards[] = {TRaster(7, 7), TRaster(8, 6), RasterFromRows(Holes), RasterFromRows(Unequal)};
   std::mt19937 random(5);
@@ -465,11 +505,18 @@ TEST(SolverExhaustive, RandomEndgames) {
       // Play on until few lines are left for the exhaustive search.
       for (;;) {
         const std::vector<TMove> mine = game.OpenLines(game.ToMove);
-        if (mine.empty() || mine.size() + game.OpenLines(game.ToMove ^ 1).size() <= 18) break;
+        if (mine.empty() || mine.size() + game.OpenLines(game.ToMove ^ 1).size() <= 20) break;
         ASSERT_TRUE(game.Play(mine[random() % mine.size()]));
       }
-      ExpectSolvedExactly(game, "random endgame " + std::to_string(round));
-      (WinningLinesByExhaustion(game).empty() ? losses : wins)++;
+      for (int32_t ply = 0;; ++ply) {
+        const bool won =
+            ExpectSolvedExactly(game, "random endgame " + std::to_string(round) + ", ply " + std::to_string(ply));
+        if (::testing::Test::HasFailure()) return;
+        (won ? wins : losses)++;
+        const std::vector<TMove> mine = game.OpenLines(game.ToMove);
+        if (mine.empty()) break;
+        ASSERT_TRUE(game.Play(mine[random() % mine.size()]));
+      }
     }
   EXPECT_GT(wins, 0);
   EXPECT_GT(losses, 0);
@@ -496,23 +543,42 @@ TEST(SolverSymmetries, OnlyThoseTheLinesHave) {
   }
 }
 
+// A position and its images under each map of the lines share one canonical form and
+// hash, and the form is itself an image of the position (both sets under the same map,
+// the spare count kept), so the table finds a proof for an image and never for another
+// position. Positions along a random game on a board whose lines have all eight maps.
 TEST(SolverSymmetries, ImagesShareTheirCanonicalForm) {
   const TRaster raster(7, 7);
-  TReferenceGame game = GameAfter(raster, {R(1, 1), H(3, 2)});
+  TReferenceGame game(raster);
   const TLineTables tables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
   const TSymmetries symmetries(tables);
-  const TSolvePosition position{tables.OpenIn(game.Players[0].RemainingField),
-                                tables.OpenIn(game.Players[1].RemainingField), 1};
-  uint64_t hash = 0;
-  const TSolvePosition canonical = symmetries.Canonical(position, hash);
-  for (int32_t s = 0; s < symmetries.Count(); ++s) {
+  ASSERT_EQ(symmetries.Count(), 8);
+  auto imageOf = [&](const TSolvePosition& position, int32_t s) {
     TSolvePosition image{{}, {}, position.Spare};
     ForEachLine(position.Mover, [&](int32_t line) { image.Mover.Add(symmetries.Image(s, line)); });
     ForEachLine(position.Other, [&](int32_t line) { image.Other.Add(symmetries.Image(s, line)); });
-    uint64_t imageHash = 0;
-    const TSolvePosition imageCanonical = symmetries.Canonical(image, imageHash);
-    EXPECT_EQ(imageHash, hash) << "map " << s;
-    EXPECT_TRUE(imageCanonical.Mover == canonical.Mover && imageCanonical.Other == canonical.Other) << "map " << s;
+    return image;
+  };
+  auto same = [](const TSolvePosition& a, const TSolvePosition& b) {
+    return a.Mover == b.Mover && a.Other == b.Other && a.Spare == b.Spare;
+  };
+  std::mt19937 random(9);
+  for (int32_t ply = 0; ply < 12; ++ply) {
+    const TSolvePosition position{tables.OpenIn(game.Players[game.ToMove].RemainingField),
+                                  tables.OpenIn(game.Players[game.ToMove ^ 1].RemainingField), ply % 3 - 1};
+    uint64_t hash = 0;
+    const TSolvePosition canonical = symmetries.Canonical(position, hash);
+    bool anImage = false;
+    for (int32_t s = 0; s < symmetries.Count(); ++s) {
+      anImage = anImage || same(canonical, imageOf(position, s));
+      uint64_t imageHash = 0;
+      const TSolvePosition imageCanonical = symmetries.Canonical(imageOf(position, s), imageHash);
+      EXPECT_EQ(imageHash, hash) << "ply " << ply << ", map " << s;
+      EXPECT_TRUE(same(imageCanonical, canonical)) << "ply " << ply << ", map " << s;
+    }
+    EXPECT_TRUE(anImage) << "ply " << ply;
+    const std::vector<TMove> lines = game.OpenLines(game.ToMove);
+    ASSERT_TRUE(game.Play(lines[random() % lines.size()]));
   }
 }
 
@@ -604,6 +670,36 @@ TEST(SolverMirror, ClaimsOnlyLossesThatAnsweringWithImagesKeeps) {
   }
   EXPECT_GT(claims, 50);
   EXPECT_GT(confirmed, 20);
+}
+
+// Every line of the mover needs its image among the other's lines, wherever the line is
+// numbered: with one line and nothing for the other the mover wins, and the claim stays
+// off; with its image under the half turn for the other, the claim holds where that image
+// answers it. A board of more than two words of lines.
+TEST(SolverMirror, EveryLineNeedsItsImageWhereverItIsNumbered) {
+  const TRaster raster(9, 9);
+  const TReferenceGame empty(raster);
+  const TLineTables lineTables(raster, empty.Players[0].RemainingField, empty.Players[1].RemainingField);
+  ASSERT_GT(lineTables.Count(), 128);
+  const TStrikesOf<LineSetWords> tables(lineTables);
+  const TSymmetries symmetries(lineTables);
+  ASSERT_EQ(symmetries.Count(), 8);
+  constexpr int32_t HalfTurn = 3;  // both coordinates flipped
+  TMirrorsOf<LineSetWords> mirrors(tables);
+  mirrors.AddFor(raster, lineTables, symmetries);
+  int32_t answerable = 0;
+  for (int32_t line = 0; line < lineTables.Count(); ++line) {
+    TLineSet alone;
+    alone.Add(line);
+    EXPECT_FALSE(mirrors.MoverLoses(TSolvePosition{alone, {}, 0})) << "line " << line;
+    const int32_t image = symmetries.Image(HalfTurn, line);
+    if (image == line || tables.OtherStruck(line).Has(image)) continue;
+    TLineSet answer;
+    answer.Add(image);
+    EXPECT_TRUE(mirrors.MoverLoses(TSolvePosition{alone, answer, 0})) << "line " << line;
+    ++answerable;
+  }
+  EXPECT_GT(answerable, 100);
 }
 
 // An empty board of squares whose centre a line of the first player can cover is his at
@@ -824,6 +920,99 @@ TEST(SolverSearch, AnswerIsTheSameUnderEitherGuessOfTheOutcome) {
                                });
   EXPECT_GT(wins, 0);
   EXPECT_GT(losses, 0);
+}
+
+// The game of a solve's position: the mover draws an open line, or with a spare move
+// passes and has one fewer; whoever can do neither loses. Every position tried, and
+// remembered by every word of both sets and the spare count.
+bool MoverWinsPlainly(const TSolvePosition& position, const TStrikesOf<LineSetWords>& tables,
+                      std::map<std::string, bool>& seen) {
+  std::string key(reinterpret_cast<const char*>(&position.Spare), sizeof position.Spare);
+  key.append(reinterpret_cast<const char*>(position.Mover.Words), sizeof position.Mover.Words);
+  key.append(reinterpret_cast<const char*>(position.Other.Words), sizeof position.Other.Words);
+  auto it = seen.find(key);
+  if (it != seen.end()) return it->second;
+  bool wins = position.Spare > 0 &&
+              !MoverWinsPlainly(TSolvePosition{position.Other, position.Mover, -(position.Spare - 1)}, tables, seen);
+  ForEachLine(position.Mover, [&](int32_t line) {
+    if (wins) return;
+    const TSolvePosition next{position.Other - tables.OtherStruck(line), position.Mover - tables.OwnStruck(line),
+                              -position.Spare};
+    wins = !MoverWinsPlainly(next, tables, seen);
+  });
+  seen[key] = wins;
+  return wins;
+}
+
+// Spare moves stand for the regions a player has to himself, and come up only deep in a
+// solve. Every position along random games small enough for the plain game, also with
+// either player's lines taken away (where spare moves are all one side has, or all that
+// is left to both after a line), each with every spare count from -3 to 3 (for the other,
+// then for the mover), all proven through one table and with the board's mirror maps:
+// the answer is always the plain game's, and spare moves decide many of them.
+TEST(SolverSearch, SpareMovesAsThePlainGameHasThem) {
+  int32_t decidedBySpare = 0;
+  ForEachPositionOfRandomGames(3, 13,
+                               [&](const TReferenceGame& game, const TLineTables& lineTables,
+                                   const TStrikesOf<LineSetWords>& tables, const TSolvePosition& lines) {
+                                 if (lines.Mover.Count() + lines.Other.Count() > 22) return;
+                                 const TSymmetries symmetries(lineTables);
+                                 TMirrorsOf<LineSetWords> mirrors(tables);
+                                 mirrors.AddFor(game.Raster, lineTables, symmetries);
+                                 TTranspositionTable<LineSetWords> table(size_t(1) << 20);
+                                 std::map<std::string, bool> seen;
+                                 const TSolvePosition sides[] = {lines, {lines.Mover, {}}, {{}, lines.Other}, {}};
+                                 for (const TSolvePosition& side : sides) {
+                                   bool answers[7];
+                                   for (int32_t spare = -3; spare <= 3; ++spare) {
+                                     const TSolvePosition position{side.Mover, side.Other, spare};
+                                     const bool expected = MoverWinsPlainly(position, tables, seen);
+                                     answers[spare + 3] = expected;
+                                     for (bool lossLikely : {false, true}) {
+                                       TSearch<LineSetWords> search(tables, symmetries, table, &mirrors);
+                                       const TProof proof = search.Prove(position, TStopRule{}, nullptr, lossLikely);
+                                       ASSERT_EQ(proof, expected ? TProof::Win : TProof::Loss)
+                                           << "spare " << spare << ", " << side.Mover.Count() << " lines against "
+                                           << side.Other.Count();
+                                     }
+                                   }
+                                   if (answers[0] != answers[6]) ++decidedBySpare;
+                                 }
+                               });
+  EXPECT_GT(decidedBySpare, 20);
+}
+
+// A line that left the other lost at once in one position is tried first in the next
+// at the same depth (a killer line), but only as a hint: its bounds are checked again
+// there. One search proves first the mover's line K alone against the other's lines it
+// strikes (K wins at once: it leaves nobody a line), then the lines around K, where K
+// still leaves nobody a line but the other has spare moves, so K loses. Lines of random
+// games of several boards; the answers are the plain game's.
+TEST(SolverSearch, KillerLinesAreCheckedAgainInEachPosition) {
+  int32_t checked = 0;
+  ForEachPositionOfRandomGames(1, 17,
+                               [&](const TReferenceGame&, const TLineTables& lineTables,
+                                   const TStrikesOf<LineSetWords>& tables, const TSolvePosition& lines) {
+                                 const TSymmetries symmetries(lineTables);
+                                 ForEachLine(lines.Mover, [&](int32_t killer) {
+                                   const TLineSet struck = lines.Other & tables.OtherStruck(killer);
+                                   if (struck.Empty() || ::testing::Test::HasFailure()) return;
+                                   TTranspositionTable<LineSetWords> table(size_t(1) << 20);
+                                   TSearch<LineSetWords> search(tables, symmetries, table);
+                                   TLineSet alone;
+                                   alone.Add(killer);
+                                   ASSERT_EQ(search.Prove(TSolvePosition{alone, struck, 0}, TStopRule{}), TProof::Win);
+                                   for (int32_t spare : {-1, -2}) {
+                                     const TSolvePosition around{lines.Mover & tables.OwnStruck(killer), struck, spare};
+                                     std::map<std::string, bool> seen;
+                                     const bool expected = MoverWinsPlainly(around, tables, seen);
+                                     ASSERT_EQ(search.Prove(around, TStopRule{}), expected ? TProof::Win : TProof::Loss)
+                                         << "spare " << spare << ", line " << killer;
+                                     ++checked;
+                                   }
+                                 });
+                               });
+  EXPECT_GT(checked, 100);
 }
 
 TEST(SolverLimits, TimeRunningOutGivesUnknownNeverAGuess) {
