@@ -16,28 +16,13 @@
 #include <filesystem>
 
 #include "Args.h"
+#include "Commands.h"
 #include "Position.h"
 #include "board/SafeFile.h"
 #include "game/Game.h"
 #include "render/Render.h"
 
 namespace vexa {
-
-const char* const RenderHelp =
-    "usage: vexa-cli render BOARD [--moves MOVES] [--cell-size C] [--possible-owner] -o FILE.png\n"
-    "\n"
-    "Draws the position after MOVES on BOARD with the game's own board renderer and\n"
-    "writes it as a PNG picture of (board width x C) x (board height x C) pixels.\n"
-    "\n"
-    "  BOARD             WxH (1 to 50 each) for a new board of that size, or a board file\n"
-    "  --moves MOVES     lines X,Y,D separated by blanks or ';', D one of h v r f;\n"
-    "                    the players alternate, player 0 first; '-' reads them\n"
-    "                    from standard input\n"
-    "  --moves-file FILE the moves from a file\n"
-    "  --cell-size C     pixels per cell, 8 to 200 (default 24)\n"
-    "  --possible-owner  colour free grid points by who can still claim them\n"
-    "  -o, --output FILE the PNG file to write; an existing file is replaced only\n"
-    "                    once the whole picture has been written\n";
 
 namespace {
 
@@ -133,9 +118,7 @@ void WritePicture(const std::string& path, const QByteArray& bytes) {
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args) {
-  const std::optional<TParsedArgs> parsed =
-      ParsePositionCommand(args, {{"--cell-size", "", true}, {"--possible-owner", "", false}, {"--output", "-o", true}},
-                           "render", RenderHelp);
+  const std::optional<TParsedArgs> parsed = ParseCommand(args, CommandInfo("render"));
   if (!parsed) return ExitOk;
   const TRenderSettings settings = ReadSettings(*parsed);
   const TRaster raster = LoadBoard(parsed->Positional[0]);

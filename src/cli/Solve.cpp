@@ -9,37 +9,13 @@
 #include "Args.h"
 #include "Json.h"
 #include "Lines.h"
+#include "Commands.h"
 #include "Position.h"
 #include "game/Game.h"
 #include "solver/LineTables.h"
 #include "solver/Solver.h"
 
 namespace vexa {
-
-const char* const SolveHelp =
-    "usage: vexa-cli solve BOARD [--moves MOVES | --moves-file FILE] [--all] [--json]\n"
-    "                      [--time-limit S] [--threads J] [--memory MB]\n"
-    "\n"
-    "Solves the position after MOVES on BOARD exactly: whether the player to move wins\n"
-    "with perfect play by both sides (whoever cannot move loses; there are no draws),\n"
-    "one winning line, the search nodes, the transposition-table hits and the time.\n"
-    "\n"
-    "  BOARD           WxH (1 to 50 each) for a new board of that size, or a board file\n"
-    "  --moves MOVES   lines X,Y,D separated by blanks or ';', D one of h v r f;\n"
-    "                  the players alternate, player 0 first; '-' reads them from\n"
-    "                  standard input\n"
-    "  --moves-file FILE  the moves from a file\n"
-    "  --all           every winning line (each line after which the opponent loses)\n"
-    "  --json          the same as JSON\n"
-    "  --time-limit S  give up after S seconds (a decimal number); the result is then\n"
-    "                  'unknown' with what was proven so far, and the exit code still 0\n"
-    "  --threads J     threads sharing one table (default: the number of processors);\n"
-    "                  the result and the lines are the same for every J\n"
-    "  --memory MB     most the transposition table may take (default 256); it grows\n"
-    "                  as it fills, and when it is full old entries give way, so the\n"
-    "                  solve never runs out of memory\n"
-    "\n"
-    "At most 256 lines may be open in the position (the empty 10x10 board has 224).\n";
 
 namespace {
 
@@ -158,13 +134,7 @@ TJson JsonReport(int32_t toMove, const TSolveReport& report, bool all) {
 }  // namespace
 
 int RunSolve(const std::vector<std::string>& args) {
-  const std::optional<TParsedArgs> parsed = ParsePositionCommand(args,
-                                                                 {{"--all", "", false},
-                                                                  {"--json", "", false},
-                                                                  {"--time-limit", "", true},
-                                                                  {"--threads", "", true},
-                                                                  {"--memory", "", true}},
-                                                                 "solve", SolveHelp);
+  const std::optional<TParsedArgs> parsed = ParseCommand(args, CommandInfo("solve"));
   if (!parsed) return ExitOk;
   TSolveRequest request = ReadRequest(*parsed);
   const TCommandGame position(*parsed);
