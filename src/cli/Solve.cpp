@@ -1,10 +1,15 @@
 #include "Solve.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 
 #include "Args.h"
 #include "Json.h"
@@ -22,6 +27,7 @@ namespace {
 constexpr int32_t MaxThreads = 64;
 constexpr int64_t MaxMemoryMegabytes = 1 << 20;
 constexpr double MaxSeconds = 1e9;
+constexpr size_t Megabyte = size_t(1) << 20;
 
 struct TSolveRequest {
   TSolveOptions Options;
@@ -35,6 +41,22 @@ double ParseSeconds(const std::string& text) {
   if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value <= 0 || value > MaxSeconds)
     throw TCliError("time limit must be a number of seconds above 0 and at most 1e9, not '" + text + "'");
   return value;
+}
+
+void Note(const std::string& text) { std::fprintf(stderr, "vexa-cli: %s\n", text.c_str()); }
+
+// A table larger than the machine's memory would be granted as address space and then
+// end the program when it fills; it is cut to the memory there is, and the user told.
+size_t WithinPhysicalMemory(size_t bytes) {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pageSize <= 0) return bytes;
+  const size_t physical = size_t(pages) * size_t(pageSize) / Megabyte * Megabyte;
+  if (bytes <= physical) return bytes;
+  Note("--memory " + std::to_string(bytes / Megabyte) + " MB is more than this system's " +
+       std::to_string(physical / Megabyte) + " MB of memory; the table takes at most " +
+       std::to_string(physical / Megabyte) + " MB");
+  return physical;
 }
 
 int32_t ProcessorCount() {
@@ -51,8 +73,48 @@ TSolveRequest ReadRequest(const TParsedArgs& parsed) {
                                 ? int32_t(ParseInteger(parsed.Value("--threads"), 1, MaxThreads, "number of threads"))
                                 : ProcessorCount();
   const int64_t megabytes = ParseInteger(parsed.Value("--memory", "256"), 1, MaxMemoryMegabytes, "memory in MB");
-  request.Options.TableBytes = size_t(megabytes) << 20;
+  request.Options.TableBytes = WithinPhysicalMemory(size_t(megabytes) * Megabyte);
   return request;
+}
+
+// Ctrl+C during a solve ends it as the time limit does, so hours of search still give
+// what they proved; the handler only sets the flag the solve looks at.
+std::atomic<bool> Interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler may only touch a lock-free flag");
+
+extern "C" void NoteInterrupt(int /*signal*/) { Interrupted.store(true); }
+
+class TInterruptScope {
+public:
+  TInterruptScope() {
+    sigaction(SIGINT, nullptr, &Previous);
+    // A solve started with Ctrl+C ignored (in the background of a script) keeps ignoring it.
+    if (Previous.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = NoteInterrupt;
+    sigemptyset(&action.sa_mask);
+    // The handler is used once: a second Ctrl+C ends the program at once.
+    action.sa_flags = SA_RESETHAND;
+    Installed = sigaction(SIGINT, &action, nullptr) == 0;
+  }
+  ~TInterruptScope() {
+    if (Installed) sigaction(SIGINT, &Previous, nullptr);
+  }
+  TInterruptScope(const TInterruptScope&) = delete;
+  TInterruptScope& operator=(const TInterruptScope&) = delete;
+
+private:
+  struct sigaction Previous {};
+  bool Installed = false;
+};
+
+// The terminal's width for the progress line: the terminal's own, else $COLUMNS, else 80.
+int TerminalColumns() {
+  winsize size{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  const char* columns = std::getenv("COLUMNS");
+  const int fromEnvironment = columns ? std::atoi(columns) : 0;
+  return fromEnvironment > 0 ? fromEnvironment : 80;
 }
 
 // One line on stderr, redrawn in place; only for a terminal, so that logs stay clean.
@@ -69,10 +131,17 @@ public:
         line += " (" + std::to_string(progress.RepliesRefuted) + " of " + std::to_string(progress.Replies) +
                 " replies refuted)";
     }
-    // \033[K clears what a longer line before left behind.
-    std::fprintf(stderr, "\rsolving: %lld nodes, %d of %d first lines decided%s, %.0f s\033[K",
-                 (long long)progress.Nodes, progress.FirstLinesDecided, progress.FirstLines, line.c_str(),
-                 progress.Seconds);
+    char head[128];
+    std::snprintf(head, sizeof head, "solving: %lld nodes, %d of %d first lines decided", (long long)progress.Nodes,
+                  progress.FirstLinesDecided, progress.FirstLines);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, ", %.0f s", progress.Seconds);
+    line = head + line + seconds;
+    // A line as wide as the terminal would wrap and leave the cursor on the next row,
+    // so every redraw would start a new one; the last column stays free. \033[K clears
+    // what a longer line before left behind.
+    line.resize(std::min(line.size(), size_t(std::max(1, TerminalColumns() - 1))));
+    std::fprintf(stderr, "\r%s\033[K", line.c_str());
     std::fflush(stderr);
     Shown = true;
   }
@@ -93,12 +162,12 @@ const char* ResultName(TSolveResult result) {
   }
 }
 
-std::string TextReport(int32_t toMove, const TSolveReport& report, bool all) {
+std::string TextReport(int32_t toMove, const TSolveReport& report, bool all, const char* stopReason) {
   std::string text = "Player to move: " + std::to_string(toMove) + " (" + std::to_string(report.FirstLines) +
                      (report.FirstLines == 1 ? " open line)\n" : " open lines)\n");
   text += "Result: " + std::string(ResultName(report.Result));
   if (report.Result == TSolveResult::Unknown)
-    text += " (time limit reached; proven so far: " + std::to_string(report.FirstLinesLosing) + " of " +
+    text += " (" + std::string(stopReason) + "; proven so far: " + std::to_string(report.FirstLinesLosing) + " of " +
             std::to_string(report.FirstLines) + " first lines lose, " + std::to_string(report.FirstLinesWinning) +
             " win)";
   text += "\n";
@@ -131,6 +200,22 @@ TJson JsonReport(int32_t toMove, const TSolveReport& report, bool all) {
   return json.Set("nodes", report.Nodes).Set("table_hits", report.TableHits).Set("seconds", report.Seconds);
 }
 
+// The system may grant less than the machine has (ulimit -v, other programs): the table
+// is halved until it is granted, and the user told, instead of ending without an answer.
+TSolveReport SolveInMemory(const TGame& game, int32_t toMove, TSolveOptions& options) {
+  for (;;) {
+    try {
+      return SolvePosition(*game.Raster, *game.Players[toMove], *game.Players[toMove ^ 1], options);
+    } catch (const TTooManyLines& error) {
+      throw TCliError(std::string("position too large to solve: ") + error.what());
+    } catch (const std::bad_alloc&) {
+      if (options.TableBytes <= Megabyte) throw TCliFailure("not enough memory for the solve");
+      options.TableBytes /= 2;
+      Note("the system grants no table that large; trying " + std::to_string(options.TableBytes / Megabyte) + " MB");
+    }
+  }
+}
+
 }  // namespace
 
 int RunSolve(const std::vector<std::string>& args) {
@@ -142,15 +227,17 @@ int RunSolve(const std::vector<std::string>& args) {
   const int32_t toMove = game.Current;
   TProgressLine progress;
   request.Options.OnProgress = [&progress](const TSolveProgress& p) { progress.Show(p); };
+  request.Options.StopRequest = &Interrupted;
   TSolveReport report;
-  try {
-    report = SolvePosition(*game.Raster, *game.Players[toMove], *game.Players[toMove ^ 1], request.Options);
-  } catch (const TTooManyLines& error) {
-    throw TCliError(std::string("position too large to solve: ") + error.what());
+  {
+    const TInterruptScope interrupts;
+    report = SolveInMemory(game, toMove, request.Options);
   }
   progress.Finish();
   const bool all = request.Options.AllWinningLines;
-  const std::string out = request.Json ? JsonReport(toMove, report, all).Dump() : TextReport(toMove, report, all);
+  const char* stopReason = Interrupted.load() ? "interrupted" : "time limit reached";
+  const std::string out =
+      request.Json ? JsonReport(toMove, report, all).Dump() : TextReport(toMove, report, all, stopReason);
   std::fputs(out.c_str(), stdout);
   return ExitOk;
 }
