@@ -156,20 +156,19 @@ std::string ToolHelp() {
   help += "\nBoard and moves, for every command:\n";
   help += PositionOptionsHelp;
   for (const TCommandInfo& command : Commands()) {
-    help += "\nvexa-cli " + command.Name + " " + command.Usage + "\n" + command.About + "\n";
+    // A line ending in a colon starts a section of the manual page made from this help.
+    help += "\nCommand " + command.Name + ":\n\n" + command.About + "\n";
     help += command.OptionsHelp;
   }
   help +=
-      "\nExit codes: 0 done; 1 failure, including output that could not be written to\n"
+      "\nExit codes:\n\n0 done; 1 failure, including output that could not be written to\n"
       "standard output; 2 bad input, including a file that could not be read or written.\n"
       "The reason is one line on stderr.\n"
-      "\nBoards:\n"
-      "Example board files are installed in " VEXA_BOARDS_DIR
+      "\nBoards:\n\n"
+      "The example boards are installed in " VEXA_BOARDS_DIR
       ". The game lists the\n"
-      "boards in the folder Fields under its working directory; to play one, copy it there:\n"
-      "  mkdir -p Fields && cp " VEXA_BOARDS_DIR
-      "/Ring.VEXA Fields/\n"
-      "  vexa-cli show Fields/Ring.VEXA\n";
+      "boards in the folder Fields under its working directory; to have them there:\n"
+      "  mkdir -p Fields; cp " VEXA_BOARDS_DIR "/*.VEXA Fields/\n";
   return help;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Args.h"
+#include "GameMemory.h"
 #include "Json.h"
 #include "MatchGame.h"
 #include "MatchStats.h"
@@ -35,6 +36,20 @@ int32_t ProcessorCount() {
   return count < 1 ? 1 : int32_t(std::min<long>(count, MaxJobs));
 }
 
+// As many games at once as there are processors, unless the longest games' histories
+// would then not fit in the memory the system has: a match on a big board must not
+// push the machine into swapping or the out-of-memory killer.
+int32_t JobsThatFit(const TRaster& board, int32_t processors) {
+  const size_t perGame = WorstGameHistoryBytes(board);
+  const size_t available = AvailableMemory();
+  const int32_t jobs = GamesThatFit(processors, perGame, available);
+  if (jobs < processors)
+    std::fprintf(stderr,
+                 "vexa-cli: playing %d games at once, not %d: a game on this board may keep %zu MB of history\n", jobs,
+                 processors, perGame >> 20);
+  return jobs;
+}
+
 TMatchSettings ReadSettings(const TParsedArgs& parsed) {
   if (!parsed.Has("--first")) throw TCliError("match needs --first");
   if (!parsed.Has("--second")) throw TCliError("match needs --second");
@@ -43,10 +58,10 @@ TMatchSettings ReadSettings(const TParsedArgs& parsed) {
   settings.Strengths[1] = int32_t(ParseInteger(parsed.Value("--second"), 0, 5, "strength of --second"));
   settings.Games = int32_t(ParseInteger(parsed.Value("--games", "100"), 1, MaxGames, "number of games"));
   settings.Seed = ParseUnsigned(parsed.Value("--seed", "1"), "seed");
-  settings.Jobs = parsed.Has("--threads")
-                      ? int32_t(ParseInteger(parsed.Value("--threads"), 1, MaxJobs, "number of jobs"))
-                      : ProcessorCount();
   settings.Board = LoadBoard(parsed.Positional[0]);
+  settings.Jobs = parsed.Has("--threads")
+                      ? int32_t(ParseInteger(parsed.Value("--threads"), 1, MaxJobs, "number of threads"))
+                      : JobsThatFit(settings.Board, std::min(ProcessorCount(), settings.Games));
   return settings;
 }
 
