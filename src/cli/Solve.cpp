@@ -117,6 +117,27 @@ int TerminalColumns() {
   return fromEnvironment > 0 ? fromEnvironment : 80;
 }
 
+// The progress in at most columns characters: when space is short the line being worked
+// on is left out first, then the end is cut.
+std::string ProgressText(const TSolveProgress& progress, size_t columns) {
+  std::string now;
+  if (progress.Line.Direction != 0) {
+    now = ", now " + FormatLine(progress.Line);
+    if (progress.Replies > 0)
+      now += " (" + std::to_string(progress.RepliesRefuted) + " of " + std::to_string(progress.Replies) +
+             " replies refuted)";
+  }
+  char head[128];
+  std::snprintf(head, sizeof head, "solving: %lld nodes, %d of %d first lines decided", (long long)progress.Nodes,
+                progress.FirstLinesDecided, progress.FirstLines);
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, ", %.0f s", progress.Seconds);
+  std::string text = std::string(head) + now + seconds;
+  if (text.size() > columns) text = std::string(head) + seconds;
+  text.resize(std::min(text.size(), columns));
+  return text;
+}
+
 // One line on stderr, redrawn in place; only for a terminal, so that logs stay clean.
 class TProgressLine {
 public:
@@ -124,23 +145,10 @@ public:
 
   void Show(const TSolveProgress& progress) {
     if (!Visible) return;
-    std::string line;
-    if (progress.Line.Direction != 0) {
-      line = ", now " + FormatLine(progress.Line);
-      if (progress.Replies > 0)
-        line += " (" + std::to_string(progress.RepliesRefuted) + " of " + std::to_string(progress.Replies) +
-                " replies refuted)";
-    }
-    char head[128];
-    std::snprintf(head, sizeof head, "solving: %lld nodes, %d of %d first lines decided", (long long)progress.Nodes,
-                  progress.FirstLinesDecided, progress.FirstLines);
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, ", %.0f s", progress.Seconds);
-    line = head + line + seconds;
     // A line as wide as the terminal would wrap and leave the cursor on the next row,
-    // so every redraw would start a new one; the last column stays free. \033[K clears
+    // so every redraw would start a new one: the last column stays free. \033[K clears
     // what a longer line before left behind.
-    line.resize(std::min(line.size(), size_t(std::max(1, TerminalColumns() - 1))));
+    const std::string line = ProgressText(progress, size_t(std::max(1, TerminalColumns() - 1)));
     std::fprintf(stderr, "\r%s\033[K", line.c_str());
     std::fflush(stderr);
     Shown = true;
