@@ -104,8 +104,9 @@ bool EndsWithPng(const std::string& path) {
 TPictureTarget TargetOf(const std::string& path) {
   if (path == "-") return TPictureTarget::StandardOutput;
   struct stat info {};
-  if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-    if (IsStandardOutput(info)) return TPictureTarget::StandardOutput;
+  const bool exists = stat(path.c_str(), &info) == 0;
+  if (exists && IsStandardOutput(info)) return TPictureTarget::StandardOutput;
+  if (exists && !S_ISREG(info.st_mode)) {
     throw TCliError("cannot write '" + Echo(path) +
                     "': " + (S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file"));
   }
