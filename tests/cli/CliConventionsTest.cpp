@@ -132,7 +132,7 @@ TEST(CliConventions, InterruptedSolveGivesThePartialAnswer) {
   ASSERT_GT(tool.Pid, 0);
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   ASSERT_EQ(kill(tool.Pid, SIGINT), 0);
-  EXPECT_TRUE(tool.ReadToEnd(std::chrono::seconds(5))) << "the solve went on";
+  ASSERT_TRUE(tool.ReadToEnd(std::chrono::seconds(5))) << "the solve went on";
   const int status = tool.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << tool.Err;
   EXPECT_TRUE(std::regex_search(tool.Out, std::regex("Result: unknown \\(interrupted; proven so far: [0-9]+ of 132 "
