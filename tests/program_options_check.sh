@@ -24,7 +24,7 @@ build_line="$(printf '%s\n' "$out" | sed -n 2p)"
 check --help
 [[ "$out" =~ ^[Uu]sage:\ $name\  ]] || fail "--help: no usage line first: $out"
 for option in --help --version; do
-  grep -q -- "^ *$option " <<<"$out" || fail "--help does not list $option"
+  grep -Eq -- "^ *(-[a-z], )?$option " <<<"$out" || fail "--help does not list $option"
 done
 grep -q " /.*/share/vexa/boards" <<<"$out" || fail "--help does not name the folder of the example boards"
 echo "$name: --version and --help fine"

@@ -1,6 +1,5 @@
 #include "board/RasterField.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,38 +18,11 @@ namespace {
 const char* const FieldFolder = "Fields";
 const char* const FieldExtension = ".VEXA";
 // A save writes "Fields/.save-<process id>.tmp" first and renames it over the board.
-const std::string SaveFilePrefix = ".save-";
-const std::string SaveFileSuffix = ".tmp";
-
-std::string SaveFileName(pid_t pid) { return SaveFilePrefix + std::to_string(pid) + SaveFileSuffix; }
-
-// The process id in a save file name, or 0 when the name is no save file's.
-pid_t SaveFileOwner(const std::string& fileName) {
-  if (fileName.size() <= SaveFilePrefix.size() + SaveFileSuffix.size()) return 0;
-  if (fileName.compare(0, SaveFilePrefix.size(), SaveFilePrefix) != 0) return 0;
-  if (fileName.compare(fileName.size() - SaveFileSuffix.size(), SaveFileSuffix.size(), SaveFileSuffix) != 0) return 0;
-  const std::string digits =
-      fileName.substr(SaveFilePrefix.size(), fileName.size() - SaveFilePrefix.size() - SaveFileSuffix.size());
-  if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return pid_t(std::stol(digits));
-}
-
-bool ProcessIsGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+const char* const SaveFilePrefix = ".save-";
 
 // A save killed part-way leaves its temporary file behind; a file whose process has
-// ended is of no use to anyone. A live process's file is its save in progress.
-void RemoveLeftoverSaveFiles() {
-  std::error_code ec;
-  fs::directory_iterator it(FieldFolder, ec), end;
-  for (; !ec && it != end; it.increment(ec)) {
-    const pid_t owner = SaveFileOwner(it->path().filename().string());
-    std::error_code typeError;
-    if (owner > 0 && ProcessIsGone(owner) && it->is_regular_file(typeError)) {
-      std::error_code removeError;
-      fs::remove(it->path(), removeError);
-    }
-  }
-}
+// ended is of no use to anyone.
+void RemoveLeftoverSaveFiles() { RemoveLeftoverTemporaries(FieldFolder, SaveFilePrefix); }
 
 TFieldFault FaultOfOpenError(int error) {
   if (error == ENOENT || error == ENOTDIR) return TFieldFault::Missing;
@@ -209,7 +181,7 @@ bool TRaster::SaveToFile(const std::string& name) const {
   RemoveLeftoverSaveFiles();
   // Written beside the target and renamed over it only once everything is on disk, so
   // a failed save never destroys the board that was there.
-  return ReplaceFile(path, std::string(FieldFolder) + "/" + SaveFileName(getpid()), FieldText());
+  return ReplaceFile(path, TemporaryPath(FieldFolder, SaveFilePrefix), FieldText());
 }
 
 bool IsValidFieldName(const std::string& name) {

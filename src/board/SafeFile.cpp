@@ -1,13 +1,54 @@
 #include "board/SafeFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace vexa {
+
+namespace {
+
+const std::string TemporarySuffix = ".tmp";
+
+// The process id in a temporary file's name, or 0 when the name is no such file's.
+pid_t TemporaryOwner(const std::string& fileName, const std::string& prefix) {
+  if (fileName.size() <= prefix.size() + TemporarySuffix.size()) return 0;
+  if (fileName.compare(0, prefix.size(), prefix) != 0) return 0;
+  if (fileName.compare(fileName.size() - TemporarySuffix.size(), TemporarySuffix.size(), TemporarySuffix) != 0)
+    return 0;
+  const std::string digits = fileName.substr(prefix.size(), fileName.size() - prefix.size() - TemporarySuffix.size());
+  if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return pid_t(std::stol(digits));
+}
+
+bool ProcessIsGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
+
+}  // namespace
+
+std::string TemporaryPath(const std::string& folder, const std::string& prefix) {
+  const std::string name = prefix + std::to_string(getpid()) + TemporarySuffix;
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+void RemoveLeftoverTemporaries(const std::string& folder, const std::string& prefix) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const pid_t owner = TemporaryOwner(it->path().filename().string(), prefix);
+    std::error_code typeError;
+    if (owner > 0 && ProcessIsGone(owner) && it->symlink_status(typeError).type() == fs::file_type::regular) {
+      std::error_code removeError;
+      fs::remove(it->path(), removeError);
+    }
+  }
+}
 
 int OpenRegularFile(const std::string& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -22,6 +22,15 @@ bool ReadUpTo(int fd, size_t limit, std::string& bytes);
 // with errno set on failure.
 bool ReplaceFile(const std::string& target, const std::string& temp, const std::string& bytes);
 
+// This process's temporary file for a file being replaced in folder:
+// "<folder>/<prefix><process id>.tmp" ("<prefix>..." alone for an empty folder).
+std::string TemporaryPath(const std::string& folder, const std::string& prefix);
+
+// Removes every regular file "<prefix><process id>.tmp" in folder ("." when empty) whose
+// process has ended: a write killed part-way leaves its temporary file behind, and no
+// one else has a use for it. A live process's file is its write in progress and stays.
+void RemoveLeftoverTemporaries(const std::string& folder, const std::string& prefix);
+
 // Writes all bytes to the descriptor; false with errno set when one write fails.
 bool WriteAll(int fd, const char* data, size_t size);
 

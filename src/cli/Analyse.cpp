@@ -6,27 +6,12 @@
 #include "Args.h"
 #include "Json.h"
 #include "Lines.h"
+#include "Commands.h"
 #include "Position.h"
 #include "game/Game.h"
 #include "game/Globals.h"
 
 namespace vexa {
-
-const char* const AnalyseHelp =
-    "usage: vexa-cli analyse BOARD [--moves MOVES] [--json]\n"
-    "\n"
-    "For the player to move after MOVES on BOARD: the best score of strengths 1\n"
-    "(defensive), 2 (offensive) and 3 (balanced) with every line that reaches it, the\n"
-    "five top candidates of the look-ahead, and the line that strengths 4 (minimax) and\n"
-    "5 (alpha-beta) choose with its value, the search nodes, the progress units and the\n"
-    "time taken.\n"
-    "\n"
-    "  BOARD          WxH (1 to 50 each) for a new board of that size, or a board file\n"
-    "  --moves MOVES  lines X,Y,D separated by blanks or ';', D one of h v r f;\n"
-    "                 the players alternate, player 0 first; '-' reads them from\n"
-    "                 standard input\n"
-    "  --moves-file FILE  the moves from a file\n"
-    "  --json         the same as JSON\n";
 
 namespace {
 
@@ -180,7 +165,7 @@ TJson JsonReport(const TGame& game, const TAnalysis& analysis) {
 }  // namespace
 
 int RunAnalyse(const std::vector<std::string>& args) {
-  const std::optional<TParsedArgs> parsed = ParsePositionCommand(args, {{"--json", "", false}}, "analyse", AnalyseHelp);
+  const std::optional<TParsedArgs> parsed = ParseCommand(args, CommandInfo("analyse"));
   if (!parsed) return ExitOk;
   std::string out;
   {

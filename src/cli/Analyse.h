@@ -7,8 +7,6 @@
 
 namespace vexa {
 
-extern const char* const AnalyseHelp;
-
 // Runs the subcommand on the arguments after its name; returns the exit code.
 int RunAnalyse(const std::vector<std::string>& args);
 

@@ -30,13 +30,14 @@ constexpr int ExitBadInput = 2;
 
 // One option a subcommand accepts, e.g. {"--moves", "", true} or {"--output", "-o", true}.
 struct TOptionRule {
-  std::string Name;       // long form, "--name"
-  std::string ShortName;  // "-x" or empty
+  std::string Name;   // long form, "--name"; the parsed value is kept under it
+  std::string Alias;  // another name for the same option ("-o", "--jobs") or empty
   bool TakesValue = false;
 };
 
 struct TParsedArgs {
-  bool Help = false;  // "--help" or "-h" stood where an option may; nothing else counts then
+  bool Help = false;     // "--help" or "-h" stood where an option may; nothing else counts then
+  bool Version = false;  // "--version" stood there (and no help request); nothing else counts
   std::vector<std::string> Positional;
   std::map<std::string, std::string> Values;  // by long name; flags map to ""
 
@@ -50,6 +51,10 @@ struct TParsedArgs {
 // unknown option, a missing value, a value given to a flag and a repeated option.
 TParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<TOptionRule>& options,
                       const std::string& command);
+
+// User input as an error message quotes it: cut to a few dozen characters with "…", so a
+// huge argument or move token cannot flood the terminal.
+std::string Echo(const std::string& text);
 
 // A whole decimal number within [min, max]; what names the value in the error message.
 int64_t ParseInteger(const std::string& text, int64_t min, int64_t max, const std::string& what);

@@ -8,11 +8,11 @@
 
 #include "Analyse.h"
 #include "Args.h"
+#include "Commands.h"
 #include "Match.h"
 #include "Output.h"
 #include "Show.h"
 #include "Solve.h"
-#include "game/Globals.h"
 #ifdef VEXA_CLI_WITH_RENDER
 #include "RenderCommand.h"
 #endif
@@ -21,43 +21,7 @@ namespace vexa {
 
 namespace {
 
-const char* const ToolHelp =
-    "usage: vexa-cli COMMAND [ARGUMENTS]\n"
-    "\n"
-    "Commands:\n"
-    "  show BOARD [--moves MOVES] [--json]         the position in text or as JSON\n"
-    "  analyse BOARD [--moves MOVES] [--json]      what each computer strength makes of it\n"
-    "  match BOARD --first S --second S [...]      many games between two strengths\n"
-    "  render BOARD [--moves MOVES] -o FILE.png    the position as a picture\n"
-    "  solve BOARD [--moves MOVES] [--all] [...]   who wins with perfect play\n"
-    "\n"
-    "BOARD is WxH (1 to 50 each) for a new board of that size, or the path of a board\n"
-    "file of at most 50x50 cells. MOVES lists lines as X,Y,D separated by blanks or ';',\n"
-    "D one of h (horizontal), v (vertical), r (rising), f (falling), named by their centre\n"
-    "grid point; the players alternate, player 0 first. 'vexa-cli COMMAND --help'\n"
-    "describes each command.\n"
-    "MOVES may also come from a file (--moves-file FILE) or standard input (--moves -).\n"
-    "Exit codes: 0 done; 1 failure, including output that could not be written to\n"
-    "standard output; 2 bad input, including a file that could not be read or written.\n"
-    "The reason is one line on stderr.\n"
-    "\n"
-    "Options:\n"
-    "  --help       print this help and exit\n"
-    "  --version    print the version and the build id and exit\n"
-    "\n"
-    "Boards:\n";
-
-// The installed example boards; %s is their folder.
-const char* const BoardsHelp =
-    "Example board files are installed in %s. The game lists the\n"
-    "boards in the folder Fields under its working directory; to play one, copy it there:\n"
-    "  mkdir -p Fields && cp %s/Ring.VEXA Fields/\n"
-    "  vexa-cli show Fields/Ring.VEXA\n";
-
-void PrintHelp(FILE* out) {
-  std::fputs(ToolHelp, out);
-  std::fprintf(out, BoardsHelp, VEXA_BOARDS_DIR, VEXA_BOARDS_DIR);
-}
+void PrintHelp(FILE* out) { std::fputs(ToolHelp().c_str(), out); }
 
 int Dispatch(const std::string& command, const std::vector<std::string>& args) {
   if (command == "show") return RunShow(args);
@@ -74,10 +38,10 @@ int Dispatch(const std::string& command, const std::vector<std::string>& args) {
     return ExitOk;
   }
   if (command == "--version") {
-    std::printf("vexa-cli %s\nBuild %s\n", VEXA_VERSION, BuildId);
+    PrintVersion();
     return ExitOk;
   }
-  throw TCliError("unknown command '" + command + "'; see vexa-cli --help");
+  throw TCliError("unknown command '" + Echo(command) + "'; see vexa-cli --help");
 }
 
 // Every reason goes to stderr as one line, whatever user input it quotes.

@@ -8,30 +8,15 @@
 #include <string>
 
 #include "Args.h"
+#include "GameMemory.h"
 #include "Json.h"
 #include "MatchGame.h"
 #include "MatchStats.h"
 #include "MatchWorkers.h"
+#include "Commands.h"
 #include "Position.h"
 
 namespace vexa {
-
-const char* const MatchHelp =
-    "usage: vexa-cli match BOARD --first S --second S [--games N] [--seed K] [--jobs J] [--json]\n"
-    "\n"
-    "Plays N games on BOARD between two computer players, player 0 (who moves first)\n"
-    "at strength --first and player 1 at strength --second, and shows each side's wins\n"
-    "with a 95% confidence interval (Wilson), the mean game length in moves and each\n"
-    "side's mean and longest time for a move.\n"
-    "\n"
-    "  BOARD         WxH (1 to 50 each) for a new board of that size, or a board file\n"
-    "  --first S     strength of player 0, 0 to 5\n"
-    "  --second S    strength of player 1, 0 to 5\n"
-    "  --games N     number of games, at least 1 (default 100)\n"
-    "  --seed K      match seed, 0 to 2^64-1 (default 1); game i is seeded from K and i,\n"
-    "                so the results do not depend on J\n"
-    "  --jobs J      worker threads (default: the number of processors)\n"
-    "  --json        the same as JSON\n";
 
 namespace {
 
@@ -51,8 +36,21 @@ int32_t ProcessorCount() {
   return count < 1 ? 1 : int32_t(std::min<long>(count, MaxJobs));
 }
 
+// As many games at once as there are processors, unless the longest games' histories
+// would then not fit in the memory the system has: a match on a big board must not
+// push the machine into swapping or the out-of-memory killer.
+int32_t JobsThatFit(const TRaster& board, int32_t processors) {
+  const size_t perGame = WorstGameHistoryBytes(board);
+  const size_t available = AvailableMemory();
+  const int32_t jobs = GamesThatFit(processors, perGame, available);
+  if (jobs < processors)
+    std::fprintf(stderr,
+                 "vexa-cli: playing %d games at once, not %d: a game on this board may keep %zu MB of history\n", jobs,
+                 processors, perGame >> 20);
+  return jobs;
+}
+
 TMatchSettings ReadSettings(const TParsedArgs& parsed) {
-  if (parsed.Positional.size() != 1) throw TCliError("match needs exactly one BOARD argument");
   if (!parsed.Has("--first")) throw TCliError("match needs --first");
   if (!parsed.Has("--second")) throw TCliError("match needs --second");
   TMatchSettings settings;
@@ -60,9 +58,10 @@ TMatchSettings ReadSettings(const TParsedArgs& parsed) {
   settings.Strengths[1] = int32_t(ParseInteger(parsed.Value("--second"), 0, 5, "strength of --second"));
   settings.Games = int32_t(ParseInteger(parsed.Value("--games", "100"), 1, MaxGames, "number of games"));
   settings.Seed = ParseUnsigned(parsed.Value("--seed", "1"), "seed");
-  settings.Jobs = parsed.Has("--jobs") ? int32_t(ParseInteger(parsed.Value("--jobs"), 1, MaxJobs, "number of jobs"))
-                                       : ProcessorCount();
   settings.Board = LoadBoard(parsed.Positional[0]);
+  settings.Jobs = parsed.Has("--threads")
+                      ? int32_t(ParseInteger(parsed.Value("--threads"), 1, MaxJobs, "number of threads"))
+                      : JobsThatFit(settings.Board, std::min(ProcessorCount(), settings.Games));
   return settings;
 }
 
@@ -152,19 +151,9 @@ TJson JsonReport(const TMatchSettings& settings, const TMatchSummary& summary) {
 }  // namespace
 
 int RunMatch(const std::vector<std::string>& args) {
-  const TParsedArgs parsed = ParseArgs(args,
-                                       {{"--first", "", true},
-                                        {"--second", "", true},
-                                        {"--games", "", true},
-                                        {"--seed", "", true},
-                                        {"--jobs", "", true},
-                                        {"--json", "", false}},
-                                       "match");
-  if (parsed.Help) {
-    std::fputs(MatchHelp, stdout);
-    return ExitOk;
-  }
-  const TMatchSettings settings = ReadSettings(parsed);
+  const std::optional<TParsedArgs> parsed = ParseCommand(args, CommandInfo("match"));
+  if (!parsed) return ExitOk;
+  const TMatchSettings settings = ReadSettings(*parsed);
   TProgressBar bar(settings.Games);
   bar.Show(0);
   const auto play = [&settings](int32_t index, const std::atomic<bool>& abandon) {
@@ -174,7 +163,7 @@ int RunMatch(const std::vector<std::string>& args) {
       PlayInWorkers(settings.Games, settings.Jobs, play, [&bar](int64_t finished) { bar.Show(finished); });
   bar.Finish();
   const TMatchSummary summary = Summarise(results);
-  const std::string out = parsed.Has("--json") ? JsonReport(settings, summary).Dump() : TextReport(settings, summary);
+  const std::string out = parsed->Has("--json") ? JsonReport(settings, summary).Dump() : TextReport(settings, summary);
   std::fputs(out.c_str(), stdout);
   return ExitOk;
 }

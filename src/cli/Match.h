@@ -7,8 +7,6 @@
 
 namespace vexa {
 
-extern const char* const MatchHelp;
-
 // Runs the subcommand on the arguments after its name; returns the exit code.
 int RunMatch(const std::vector<std::string>& args);
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <regex>
 #include <unistd.h>
 
 #include "Args.h"
@@ -17,9 +16,18 @@ namespace vexa {
 
 namespace {
 
+bool AllDigits(const std::string& text, size_t from, size_t to) {
+  if (from >= to) return false;
+  for (size_t i = from; i < to; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+// Digits, 'x', digits: one plain pass, whatever the length (a size of 40,000 digits is
+// refused as out of range, not taken for a file name).
 bool IsSizeArgument(const std::string& argument) {
-  static const std::regex size("[0-9]+x[0-9]+");
-  return std::regex_match(argument, size);
+  const size_t x = argument.find('x');
+  return x != std::string::npos && AllDigits(argument, 0, x) && AllDigits(argument, x + 1, argument.size());
 }
 
 TRaster SizedBoard(const std::string& argument) {
@@ -49,14 +57,15 @@ std::string FaultText(const TFieldLoad& load) {
 TRaster BoardFromFile(const std::string& path) {
   TRaster raster(1, 1);
   const TFieldLoad load = TRaster::LoadFieldFile(path, raster);
-  if (!load.Ok()) throw TCliError("invalid board file '" + path + "': " + FaultText(load));
+  if (!load.Ok()) throw TCliError("invalid board file '" + Echo(path) + "': " + FaultText(load));
   return raster;
 }
 
 // Up to MaxMovesBytes of the moves text from a file or standard input ("-").
 std::string ReadMovesText(const std::string& source) {
   const bool fromInput = source == "-";
-  const std::string what = fromInput ? std::string("the moves from standard input") : "moves file '" + source + "'";
+  const std::string what =
+      fromInput ? std::string("the moves from standard input") : "moves file '" + Echo(source) + "'";
   const int fd = fromInput ? STDIN_FILENO : OpenRegularFile(source);
   if (fd < 0)
     throw TCliError("cannot read " + what + ": " +
@@ -82,7 +91,7 @@ int32_t DirectionFromLetter(const std::string& letter) {
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ';'; }
 
 TMove ParseMove(const std::string& item, size_t position) {
-  const std::string where = "move " + std::to_string(position) + " '" + item + "'";
+  const std::string where = "move " + std::to_string(position) + " '" + Echo(item) + "'";
   size_t first = item.find(',');
   size_t second = first == std::string::npos ? first : item.find(',', first + 1);
   if (second == std::string::npos) throw TCliError("malformed " + where + ": expected X,Y,D with D one of h, v, r, f");
@@ -97,11 +106,6 @@ TMove ParseMove(const std::string& item, size_t position) {
 
 TRaster LoadBoard(const std::string& argument) {
   return IsSizeArgument(argument) ? SizedBoard(argument) : BoardFromFile(argument);
-}
-
-void AddMoveOptions(std::vector<TOptionRule>& options) {
-  options.push_back({"--moves", "", true});
-  options.push_back({"--moves-file", "", true});
 }
 
 std::vector<TMove> MovesFromOptions(const TParsedArgs& parsed) {
@@ -127,18 +131,6 @@ std::vector<TMove> ParseMoves(const std::string& text) {
     at = end;
   }
   return moves;
-}
-
-std::optional<TParsedArgs> ParsePositionCommand(const std::vector<std::string>& args, std::vector<TOptionRule> options,
-                                                const std::string& command, const char* help) {
-  AddMoveOptions(options);
-  TParsedArgs parsed = ParseArgs(args, options, command);
-  if (parsed.Help) {
-    std::fputs(help, stdout);
-    return std::nullopt;
-  }
-  if (parsed.Positional.size() != 1) throw TCliError(command + " needs exactly one BOARD argument");
-  return parsed;
 }
 
 TCommandGame::TCommandGame(const TParsedArgs& parsed)

@@ -3,7 +3,6 @@
 // list of moves played on it, and the running game that both are turned into.
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +24,6 @@ constexpr size_t MaxMovesBytes = 16u << 20;
 // range or the loader refuses the file, with the loader's reason.
 TRaster LoadBoard(const std::string& argument);
 
-// The options of every command that plays moves on its board: "--moves MOVES",
-// "--moves -" (the moves from standard input) and "--moves-file FILE".
-void AddMoveOptions(std::vector<TOptionRule>& options);
 // The moves those options give, none when neither was given. Throws TCliError when both
 // were given, the text cannot be read or is longer than MaxMovesBytes, or an item is
 // malformed.
@@ -36,12 +32,6 @@ std::vector<TMove> MovesFromOptions(const TParsedArgs& parsed);
 // "X,Y,D" items separated by blanks or semicolons, D one of h, v, r, f. The players
 // alternate, player 0 first. Throws TCliError naming the first malformed item.
 std::vector<TMove> ParseMoves(const std::string& text);
-
-// The command line of a subcommand that works on one position: its own options plus the
-// move options, and exactly one BOARD argument. Prints the help text and gives nothing
-// when help was asked for; throws TCliError for anything malformed.
-std::optional<TParsedArgs> ParsePositionCommand(const std::vector<std::string>& args, std::vector<TOptionRule> options,
-                                                const std::string& command, const char* help);
 
 class TGame;
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,28 +17,14 @@
 #include <filesystem>
 
 #include "Args.h"
+#include "Commands.h"
+#include "Output.h"
 #include "Position.h"
 #include "board/SafeFile.h"
 #include "game/Game.h"
 #include "render/Render.h"
 
 namespace vexa {
-
-const char* const RenderHelp =
-    "usage: vexa-cli render BOARD [--moves MOVES] [--cell-size C] [--possible-owner] -o FILE.png\n"
-    "\n"
-    "Draws the position after MOVES on BOARD with the game's own board renderer and\n"
-    "writes it as a PNG picture of (board width x C) x (board height x C) pixels.\n"
-    "\n"
-    "  BOARD             WxH (1 to 50 each) for a new board of that size, or a board file\n"
-    "  --moves MOVES     lines X,Y,D separated by blanks or ';', D one of h v r f;\n"
-    "                    the players alternate, player 0 first; '-' reads them\n"
-    "                    from standard input\n"
-    "  --moves-file FILE the moves from a file\n"
-    "  --cell-size C     pixels per cell, 8 to 200 (default 24)\n"
-    "  --possible-owner  colour free grid points by who can still claim them\n"
-    "  -o, --output FILE the PNG file to write; an existing file is replaced only\n"
-    "                    once the whole picture has been written\n";
 
 namespace {
 
@@ -47,6 +34,8 @@ constexpr int64_t DefaultCellSize = 24;
 // A picture this wide takes about 100 MB while it is drawn and encoded; the largest
 // board at the largest cell size would take 800 MB and many seconds.
 constexpr int64_t MaxPictureSide = 5000;
+
+enum class TPictureTarget { StandardOutput, File };
 
 struct TRenderSettings {
   int32_t CellSize = DefaultCellSize;
@@ -96,48 +85,68 @@ QByteArray EncodePng(const QImage& image) {
   return png;
 }
 
-// A pipe or a device (/dev/stdout) cannot be replaced, only written to.
-bool WritesInPlace(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+bool IsStandardOutput(const struct stat& info) {
+  struct stat output {};
+  return fstat(STDOUT_FILENO, &output) == 0 && output.st_dev == info.st_dev && output.st_ino == info.st_ino;
 }
 
-bool WriteInPlace(const std::string& path, const QByteArray& bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes.constData(), size_t(bytes.size()));
-  const int error = errno;
-  const bool closed = close(fd) == 0;
-  if (!written) errno = error;
-  return written && closed;
+bool EndsWithPng(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ending = path.substr(path.size() - 4);
+  for (char& c : ending) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return ending == ".png";
+}
+
+// Where the picture goes: standard output for "-" and for a name of standard output
+// (/dev/stdout), else a regular file named *.png that is replaced whole. Anything else
+// (a named pipe, which would block the tool, a device, a folder) is refused before any
+// work, and so is a name that promises another format than the PNG written.
+TPictureTarget TargetOf(const std::string& path) {
+  if (path == "-") return TPictureTarget::StandardOutput;
+  struct stat info {};
+  const bool exists = stat(path.c_str(), &info) == 0;
+  if (exists && IsStandardOutput(info)) return TPictureTarget::StandardOutput;
+  if (exists && !S_ISREG(info.st_mode)) {
+    throw TCliError("cannot write '" + Echo(path) +
+                    "': " + (S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a regular file"));
+  }
+  if (!EndsWithPng(path))
+    throw TCliError("the picture is written as PNG: give -o a name ending in .png (or - for standard output), not '" +
+                    Echo(path) + "'");
+  return TPictureTarget::File;
+}
+
+// Through the tool's standard output, so that a failed write, flush or close ends it
+// with the usual one line and exit code 1.
+void WriteToStandardOutput(const QByteArray& bytes) {
+  std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+  CheckStandardOutput();
 }
 
 // A new picture reaches a regular file only whole: it is written beside the file (the
 // file a link points to) and renamed over it, so a full disk leaves the old picture.
-bool ReplaceWithPicture(const std::string& path, const QByteArray& bytes) {
+// The temporary file is named after the picture and this process, so that one left by
+// a render that was killed is removed by the next render into that folder.
+void ReplaceWithPicture(const std::string& path, const QByteArray& bytes) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path target = fs::is_symlink(path, ec) && fs::exists(path, ec) ? fs::canonical(path, ec) : fs::path(path);
   if (ec) target = path;
-  std::string tempName = ".";
-  tempName += target.filename().string() + "." + std::to_string(getpid()) + ".tmp";
-  const fs::path temp = target.parent_path() / tempName;
-  return ReplaceFile(target.string(), temp.string(), std::string(bytes.constData(), size_t(bytes.size())));
-}
-
-void WritePicture(const std::string& path, const QByteArray& bytes) {
-  const bool written = WritesInPlace(path) ? WriteInPlace(path, bytes) : ReplaceWithPicture(path, bytes);
-  if (!written) throw TCliError("cannot write '" + path + "': " + std::strerror(errno));
+  const std::string folder = target.parent_path().string();
+  const std::string prefix = "." + target.filename().string() + ".";
+  RemoveLeftoverTemporaries(folder, prefix);
+  if (!ReplaceFile(target.string(), TemporaryPath(folder, prefix),
+                   std::string(bytes.constData(), size_t(bytes.size()))))
+    throw TCliError("cannot write '" + Echo(path) + "': " + std::strerror(errno));
 }
 
 }  // namespace
 
 int RunRender(const std::vector<std::string>& args) {
-  const std::optional<TParsedArgs> parsed =
-      ParsePositionCommand(args, {{"--cell-size", "", true}, {"--possible-owner", "", false}, {"--output", "-o", true}},
-                           "render", RenderHelp);
+  const std::optional<TParsedArgs> parsed = ParseCommand(args, CommandInfo("render"));
   if (!parsed) return ExitOk;
   const TRenderSettings settings = ReadSettings(*parsed);
+  const TPictureTarget target = TargetOf(settings.Output);
   const TRaster raster = LoadBoard(parsed->Positional[0]);
   if (int64_t(std::max(raster.Width, raster.Height)) * settings.CellSize > MaxPictureSide)
     throw TCliError("the picture would be larger than " + std::to_string(MaxPictureSide) +
@@ -151,7 +160,8 @@ int RunRender(const std::vector<std::string>& args) {
   char* argv[] = {name, nullptr};
   QGuiApplication app(argc, argv);
   const QByteArray png = EncodePng(DrawPosition(position.Game(), settings));
-  WritePicture(settings.Output, png);
+  if (target == TPictureTarget::StandardOutput) WriteToStandardOutput(png);
+  else ReplaceWithPicture(settings.Output, png);
   return ExitOk;
 }
 

@@ -6,8 +6,6 @@
 
 namespace vexa {
 
-extern const char* const RenderHelp;
-
 // Runs the subcommand on the arguments after its name; returns the exit code.
 int RunRender(const std::vector<std::string>& args);
 

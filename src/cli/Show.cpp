@@ -7,24 +7,12 @@
 #include "Json.h"
 #include "Lines.h"
 #include "Output.h"
+#include "Commands.h"
 #include "Position.h"
 #include "board/Tables.h"
 #include "game/Game.h"
 
 namespace vexa {
-
-const char* const ShowHelp =
-    "usage: vexa-cli show BOARD [--moves MOVES] [--json]\n"
-    "\n"
-    "Shows the position after MOVES on BOARD: the board, the player to move and both\n"
-    "players' numbers of remaining moves.\n"
-    "\n"
-    "  BOARD          WxH (1 to 50 each) for a new board of that size, or a board file\n"
-    "  --moves MOVES  lines X,Y,D separated by blanks or ';', D one of h v r f;\n"
-    "                 the players alternate, player 0 first; '-' reads them from\n"
-    "                 standard input\n"
-    "  --moves-file FILE  the moves from a file\n"
-    "  --json         every grid point and both players' open lines as JSON\n";
 
 namespace {
 
@@ -180,7 +168,7 @@ void WriteBoardPicture(std::ostream& out, const TRaster& raster, const TField& f
 }
 
 int RunShow(const std::vector<std::string>& args) {
-  const std::optional<TParsedArgs> parsed = ParsePositionCommand(args, {{"--json", "", false}}, "show", ShowHelp);
+  const std::optional<TParsedArgs> parsed = ParseCommand(args, CommandInfo("show"));
   if (!parsed) return ExitOk;
   {
     const TCommandGame position(*parsed);

@@ -10,8 +10,6 @@
 
 namespace vexa {
 
-extern const char* const ShowHelp;
-
 // Runs the subcommand on the arguments after its name; returns the exit code.
 int RunShow(const std::vector<std::string>& args);
 

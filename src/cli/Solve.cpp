@@ -1,14 +1,20 @@
 #include "Solve.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <charconv>
+#include <csignal>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 
 #include "Args.h"
 #include "Json.h"
 #include "Lines.h"
+#include "Commands.h"
 #include "Position.h"
 #include "game/Game.h"
 #include "solver/LineTables.h"
@@ -16,36 +22,12 @@
 
 namespace vexa {
 
-const char* const SolveHelp =
-    "usage: vexa-cli solve BOARD [--moves MOVES | --moves-file FILE] [--all] [--json]\n"
-    "                      [--time-limit S] [--threads J] [--memory MB]\n"
-    "\n"
-    "Solves the position after MOVES on BOARD exactly: whether the player to move wins\n"
-    "with perfect play by both sides (whoever cannot move loses; there are no draws),\n"
-    "one winning line, the search nodes, the transposition-table hits and the time.\n"
-    "\n"
-    "  BOARD           WxH (1 to 50 each) for a new board of that size, or a board file\n"
-    "  --moves MOVES   lines X,Y,D separated by blanks or ';', D one of h v r f;\n"
-    "                  the players alternate, player 0 first; '-' reads them from\n"
-    "                  standard input\n"
-    "  --moves-file FILE  the moves from a file\n"
-    "  --all           every winning line (each line after which the opponent loses)\n"
-    "  --json          the same as JSON\n"
-    "  --time-limit S  give up after S seconds (a decimal number); the result is then\n"
-    "                  'unknown' with what was proven so far, and the exit code still 0\n"
-    "  --threads J     threads sharing one table (default: the number of processors);\n"
-    "                  the result and the lines are the same for every J\n"
-    "  --memory MB     most the transposition table may take (default 256); it grows\n"
-    "                  as it fills, and when it is full old entries give way, so the\n"
-    "                  solve never runs out of memory\n"
-    "\n"
-    "At most 256 lines may be open in the position (the empty 10x10 board has 224).\n";
-
 namespace {
 
 constexpr int32_t MaxThreads = 64;
 constexpr int64_t MaxMemoryMegabytes = 1 << 20;
 constexpr double MaxSeconds = 1e9;
+constexpr size_t Megabyte = size_t(1) << 20;
 
 struct TSolveRequest {
   TSolveOptions Options;
@@ -59,6 +41,22 @@ double ParseSeconds(const std::string& text) {
   if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value <= 0 || value > MaxSeconds)
     throw TCliError("time limit must be a number of seconds above 0 and at most 1e9, not '" + text + "'");
   return value;
+}
+
+void Note(const std::string& text) { std::fprintf(stderr, "vexa-cli: %s\n", text.c_str()); }
+
+// A table larger than the machine's memory would be granted as address space and then
+// end the program when it fills; it is cut to the memory there is, and the user told.
+size_t WithinPhysicalMemory(size_t bytes) {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pageSize <= 0) return bytes;
+  const size_t physical = size_t(pages) * size_t(pageSize) / Megabyte * Megabyte;
+  if (bytes <= physical) return bytes;
+  Note("--memory " + std::to_string(bytes / Megabyte) + " MB is more than this system's " +
+       std::to_string(physical / Megabyte) + " MB of memory; the table takes at most " +
+       std::to_string(physical / Megabyte) + " MB");
+  return physical;
 }
 
 int32_t ProcessorCount() {
@@ -75,8 +73,69 @@ TSolveRequest ReadRequest(const TParsedArgs& parsed) {
                                 ? int32_t(ParseInteger(parsed.Value("--threads"), 1, MaxThreads, "number of threads"))
                                 : ProcessorCount();
   const int64_t megabytes = ParseInteger(parsed.Value("--memory", "256"), 1, MaxMemoryMegabytes, "memory in MB");
-  request.Options.TableBytes = size_t(megabytes) << 20;
+  request.Options.TableBytes = WithinPhysicalMemory(size_t(megabytes) * Megabyte);
   return request;
+}
+
+// Ctrl+C during a solve ends it as the time limit does, so hours of search still give
+// what they proved; the handler only sets the flag the solve looks at.
+std::atomic<bool> Interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler may only touch a lock-free flag");
+
+extern "C" void NoteInterrupt(int /*signal*/) { Interrupted.store(true); }
+
+class TInterruptScope {
+public:
+  TInterruptScope() {
+    sigaction(SIGINT, nullptr, &Previous);
+    // A solve started with Ctrl+C ignored (in the background of a script) keeps ignoring it.
+    if (Previous.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = NoteInterrupt;
+    sigemptyset(&action.sa_mask);
+    // The handler is used once: a second Ctrl+C ends the program at once.
+    action.sa_flags = SA_RESETHAND;
+    Installed = sigaction(SIGINT, &action, nullptr) == 0;
+  }
+  ~TInterruptScope() {
+    if (Installed) sigaction(SIGINT, &Previous, nullptr);
+  }
+  TInterruptScope(const TInterruptScope&) = delete;
+  TInterruptScope& operator=(const TInterruptScope&) = delete;
+
+private:
+  struct sigaction Previous {};
+  bool Installed = false;
+};
+
+// The terminal's width for the progress line: the terminal's own, else $COLUMNS, else 80.
+int TerminalColumns() {
+  winsize size{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  const char* columns = std::getenv("COLUMNS");
+  const int fromEnvironment = columns ? std::atoi(columns) : 0;
+  return fromEnvironment > 0 ? fromEnvironment : 80;
+}
+
+// The progress in at most columns characters: when space is short the line being worked
+// on is left out first, then the end is cut.
+std::string ProgressText(const TSolveProgress& progress, size_t columns) {
+  std::string now;
+  if (progress.Line.Direction != 0) {
+    now = ", now " + FormatLine(progress.Line);
+    if (progress.Replies > 0)
+      now += " (" + std::to_string(progress.RepliesRefuted) + " of " + std::to_string(progress.Replies) +
+             " replies refuted)";
+  }
+  char head[128];
+  std::snprintf(head, sizeof head, "solving: %lld nodes, %d of %d first lines decided", (long long)progress.Nodes,
+                progress.FirstLinesDecided, progress.FirstLines);
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, ", %.0f s", progress.Seconds);
+  std::string text = std::string(head) + now + seconds;
+  if (text.size() > columns) text = std::string(head) + seconds;
+  text.resize(std::min(text.size(), columns));
+  return text;
 }
 
 // One line on stderr, redrawn in place; only for a terminal, so that logs stay clean.
@@ -86,17 +145,11 @@ public:
 
   void Show(const TSolveProgress& progress) {
     if (!Visible) return;
-    std::string line;
-    if (progress.Line.Direction != 0) {
-      line = ", now " + FormatLine(progress.Line);
-      if (progress.Replies > 0)
-        line += " (" + std::to_string(progress.RepliesRefuted) + " of " + std::to_string(progress.Replies) +
-                " replies refuted)";
-    }
-    // \033[K clears what a longer line before left behind.
-    std::fprintf(stderr, "\rsolving: %lld nodes, %d of %d first lines decided%s, %.0f s\033[K",
-                 (long long)progress.Nodes, progress.FirstLinesDecided, progress.FirstLines, line.c_str(),
-                 progress.Seconds);
+    // A line as wide as the terminal would wrap and leave the cursor on the next row,
+    // so every redraw would start a new one: the last column stays free. \033[K clears
+    // what a longer line before left behind.
+    const std::string line = ProgressText(progress, size_t(std::max(1, TerminalColumns() - 1)));
+    std::fprintf(stderr, "\r%s\033[K", line.c_str());
     std::fflush(stderr);
     Shown = true;
   }
@@ -117,12 +170,12 @@ const char* ResultName(TSolveResult result) {
   }
 }
 
-std::string TextReport(int32_t toMove, const TSolveReport& report, bool all) {
+std::string TextReport(int32_t toMove, const TSolveReport& report, bool all, const char* stopReason) {
   std::string text = "Player to move: " + std::to_string(toMove) + " (" + std::to_string(report.FirstLines) +
                      (report.FirstLines == 1 ? " open line)\n" : " open lines)\n");
   text += "Result: " + std::string(ResultName(report.Result));
   if (report.Result == TSolveResult::Unknown)
-    text += " (time limit reached; proven so far: " + std::to_string(report.FirstLinesLosing) + " of " +
+    text += " (" + std::string(stopReason) + "; proven so far: " + std::to_string(report.FirstLinesLosing) + " of " +
             std::to_string(report.FirstLines) + " first lines lose, " + std::to_string(report.FirstLinesWinning) +
             " win)";
   text += "\n";
@@ -155,16 +208,26 @@ TJson JsonReport(int32_t toMove, const TSolveReport& report, bool all) {
   return json.Set("nodes", report.Nodes).Set("table_hits", report.TableHits).Set("seconds", report.Seconds);
 }
 
+// The system may grant less than the machine has (ulimit -v, other programs): the table
+// is halved until it is granted, and the user told, instead of ending without an answer.
+TSolveReport SolveInMemory(const TGame& game, int32_t toMove, TSolveOptions& options) {
+  for (;;) {
+    try {
+      return SolvePosition(*game.Raster, *game.Players[toMove], *game.Players[toMove ^ 1], options);
+    } catch (const TTooManyLines& error) {
+      throw TCliError(std::string("position too large to solve: ") + error.what());
+    } catch (const std::bad_alloc&) {
+      if (options.TableBytes <= Megabyte) throw TCliFailure("not enough memory for the solve");
+      options.TableBytes /= 2;
+      Note("the system grants no table that large; trying " + std::to_string(options.TableBytes / Megabyte) + " MB");
+    }
+  }
+}
+
 }  // namespace
 
 int RunSolve(const std::vector<std::string>& args) {
-  const std::optional<TParsedArgs> parsed = ParsePositionCommand(args,
-                                                                 {{"--all", "", false},
-                                                                  {"--json", "", false},
-                                                                  {"--time-limit", "", true},
-                                                                  {"--threads", "", true},
-                                                                  {"--memory", "", true}},
-                                                                 "solve", SolveHelp);
+  const std::optional<TParsedArgs> parsed = ParseCommand(args, CommandInfo("solve"));
   if (!parsed) return ExitOk;
   TSolveRequest request = ReadRequest(*parsed);
   const TCommandGame position(*parsed);
@@ -172,15 +235,17 @@ int RunSolve(const std::vector<std::string>& args) {
   const int32_t toMove = game.Current;
   TProgressLine progress;
   request.Options.OnProgress = [&progress](const TSolveProgress& p) { progress.Show(p); };
+  request.Options.StopRequest = &Interrupted;
   TSolveReport report;
-  try {
-    report = SolvePosition(*game.Raster, *game.Players[toMove], *game.Players[toMove ^ 1], request.Options);
-  } catch (const TTooManyLines& error) {
-    throw TCliError(std::string("position too large to solve: ") + error.what());
+  {
+    const TInterruptScope interrupts;
+    report = SolveInMemory(game, toMove, request.Options);
   }
   progress.Finish();
   const bool all = request.Options.AllWinningLines;
-  const std::string out = request.Json ? JsonReport(toMove, report, all).Dump() : TextReport(toMove, report, all);
+  const char* stopReason = Interrupted.load() ? "interrupted" : "time limit reached";
+  const std::string out =
+      request.Json ? JsonReport(toMove, report, all).Dump() : TextReport(toMove, report, all, stopReason);
   std::fputs(out.c_str(), stdout);
   return ExitOk;
 }

@@ -6,8 +6,6 @@
 
 namespace vexa {
 
-extern const char* const SolveHelp;
-
 // Runs the subcommand on the arguments after its name; returns the exit code.
 int RunSolve(const std::vector<std::string>& args);
 

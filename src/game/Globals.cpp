@@ -43,10 +43,6 @@ void SetView(TGameView* view) {
   if (Game) Game->SetView(view);
 }
 
-int32_t Random(int32_t n) { return InstalledGenerator().Next(n); }
-
-void Randomize() { InstalledGenerator().SeedFromClock(); }
-
 void RandSeed(uint64_t seed) { InstalledGenerator().Seed(seed); }
 
 TGlobalGameScope::TGlobalGameScope(TGame& game, TGameView* view)

@@ -1,7 +1,7 @@
 #pragma once
 // Program-wide declarations: the build id, the window as the engine sees it, the random
 // generator every game owns, and the thin program-wide entry points (StopSearch, View,
-// Random) that reach the one game the window or a test has installed as Game.
+// RandSeed) that reach the one game the window or a test has installed as Game.
 
 #include <atomic>
 #include <cstdint>
@@ -62,11 +62,7 @@ extern TStopSearchEntry StopSearch;
 TGameView& View();
 void SetView(TGameView* view);
 
-// The installed game's generator: uniform integer in 0 to n - 1 (n >= 1).
-int32_t Random(int32_t n);
-// Seeds it from the clock; the window does this once for its game.
-void Randomize();
-// Seeds it explicitly, for reproducible games.
+// Seeds the installed game's generator explicitly, for reproducible games.
 void RandSeed(uint64_t seed);
 
 }  // namespace vexa

@@ -152,6 +152,7 @@ void Watch(TRootWork<WordCount>& work, const std::vector<std::unique_ptr<TSearch
   while (!work.DoneSignal.wait_for(lock, interval, [&] { return work.ThreadsDone == threads; })) {
     const double seconds = SecondsSince(start);
     if (options.SecondsLimit > 0 && seconds >= options.SecondsLimit) work.Stop = true;
+    if (options.StopRequest && options.StopRequest->load()) work.Stop = true;
     if (!options.OnProgress || seconds - lastProgress < 0.25) continue;
     lastProgress = seconds;
     TSolveProgress progress;

@@ -2,6 +2,7 @@
 // The exact solver: who wins a position with perfect play by both sides, and with which
 // lines. Engine code: standard C++ only, state passed in.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -31,7 +32,10 @@ struct TSolveProgress {
 
 struct TSolveOptions {
   int32_t Threads = 1;
-  double SecondsLimit = 0;               // 0: no limit
+  double SecondsLimit = 0;  // 0: no limit
+  // When set, the solve ends as at the time limit once this turns true (a caller's
+  // interrupt, e.g. Ctrl+C); it is looked at as often as the time limit.
+  const std::atomic<bool>* StopRequest = nullptr;
   size_t TableBytes = size_t(64) << 20;  // the transposition table; the solve's memory apart from it is small
   bool AllWinningLines = false;          // decide every first line, not only one winning line
   // The 64-bit words of the search's sets of lines: 0 for the fewest that hold the lines,

@@ -1,11 +1,8 @@
 // "vexa-cli match", run as a user runs it.
 
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -14,92 +11,9 @@
 
 #include "CliRunner.h"
 
-extern char** environ;
-
 namespace vexa {
 
 namespace {
-
-// The tool, or a program that runs it, started in a process group of its own with its
-// output on pipes that the test reads, as a shell's $(...) does.
-class TStartedTool {
-public:
-  explicit TStartedTool(std::vector<std::string> argv) {
-    int outPipe[2], errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, outPipe[0]);
-    posix_spawn_file_actions_addclose(&actions, errPipe[0]);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    std::vector<char*> pointers;
-    for (std::string& arg : argv) pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
-    if (posix_spawnp(&Pid, pointers[0], &actions, &attributes, pointers.data(), environ) != 0) Pid = -1;
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    close(outPipe[1]);
-    close(errPipe[1]);
-    Fds[0] = outPipe[0];
-    Fds[1] = errPipe[0];
-  }
-
-  // Whatever still runs in the group goes, so a failed test leaves nothing behind.
-  ~TStartedTool() {
-    if (Pid > 0) {
-      kill(-Pid, SIGKILL);
-      waitpid(Pid, nullptr, 0);
-    }
-    for (int fd : Fds)
-      if (fd >= 0) close(fd);
-  }
-
-  pid_t Pid = -1;
-
-  // Reads stdout and stderr until both are closed; false when that takes past timeout.
-  bool ReadToEnd(std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (Fds[0] >= 0 || Fds[1] >= 0) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      pollfd fds[2] = {{Fds[0], POLLIN, 0}, {Fds[1], POLLIN, 0}};
-      if (poll(fds, 2, int(left.count())) <= 0) continue;
-      for (int i = 0; i < 2; ++i) {
-        if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-        char buffer[4096];
-        const ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
-        if (count > 0) {
-          (i == 0 ? Out : Err).append(buffer, size_t(count));
-        } else {
-          close(Fds[i]);
-          Fds[i] = -1;
-        }
-      }
-    }
-    return true;
-  }
-
-  // The wait status once the tool has ended.
-  int Wait() {
-    int status = 0;
-    waitpid(Pid, &status, 0);
-    Pid = -Pid;  // its group may still be looked at, but nothing is left to stop
-    return status;
-  }
-
-  bool GroupGone() const { return kill(Pid < 0 ? Pid : -Pid, 0) != 0 && errno == ESRCH; }
-
-  std::string Out, Err;
-
-private:
-  int Fds[2] = {-1, -1};
-};
 
 // A match that runs for minutes unless something ends it.
 std::vector<std::string> LongMatch(int jobs) {

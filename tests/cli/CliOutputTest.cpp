@@ -33,6 +33,10 @@ TEST(CliOutput, LostStandardOutputExitsWithOneAndOneLine) {
       {"match", "4x4", "--first", "1", "--second", "2", "--games", "2", "--jobs", "1"},
       {"--help"},
       {"show", "--help"},
+#ifdef VEXA_CLI_WITH_RENDER
+      {"render", "4x4", "-o", "-"},
+      {"render", "4x4", "-o", "/dev/stdout"},
+#endif
   };
   for (const bool closed : {false, true}) {
     TCliStreams streams;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 
@@ -85,6 +86,77 @@ TCliRun RunCli(const std::vector<std::string>& args, const TCliStreams& streams)
   if (WIFEXITED(status)) run.ExitCode = WEXITSTATUS(status);
   return run;
 }
+
+TStartedTool::TStartedTool(std::vector<std::string> argv) {
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+  posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGTERM);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  std::vector<char*> pointers;
+  for (std::string& arg : argv) pointers.push_back(arg.data());
+  pointers.push_back(nullptr);
+  if (posix_spawnp(&Pid, pointers[0], &actions, &attributes, pointers.data(), environ) != 0) Pid = -1;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  close(outPipe[1]);
+  close(errPipe[1]);
+  Fds[0] = outPipe[0];
+  Fds[1] = errPipe[0];
+}
+
+TStartedTool::~TStartedTool() {
+  if (Pid > 0) {
+    kill(-Pid, SIGKILL);
+    waitpid(Pid, nullptr, 0);
+  }
+  for (int fd : Fds)
+    if (fd >= 0) close(fd);
+}
+
+bool TStartedTool::ReadToEnd(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (Fds[0] >= 0 || Fds[1] >= 0) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fds[2] = {{Fds[0], POLLIN, 0}, {Fds[1], POLLIN, 0}};
+    if (poll(fds, 2, int(left.count())) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      char buffer[4096];
+      const ssize_t count = read(fds[i].fd, buffer, sizeof buffer);
+      if (count > 0) {
+        (i == 0 ? Out : Err).append(buffer, size_t(count));
+      } else {
+        close(Fds[i]);
+        Fds[i] = -1;
+      }
+    }
+  }
+  return true;
+}
+
+int TStartedTool::Wait() {
+  int status = 0;
+  waitpid(Pid, &status, 0);
+  Pid = -Pid;  // its group may still be looked at, but nothing is left to stop
+  return status;
+}
+
+bool TStartedTool::GroupGone() const { return kill(Pid < 0 ? Pid : -Pid, 0) != 0 && errno == ESRCH; }
 
 std::string WriteTestFile(const std::string& name, const std::string& bytes) {
   std::ofstream(name, std::ios::binary) << bytes;

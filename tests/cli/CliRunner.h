@@ -1,6 +1,9 @@
 #pragma once
 // Runs the built vexa-cli as a user would and captures what it says.
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,31 @@ struct TCliStreams {
 // Runs VEXA_CLI_PATH with the arguments (no shell involved); a run that takes longer
 // than a minute is stopped.
 TCliRun RunCli(const std::vector<std::string>& args, const TCliStreams& streams = {});
+
+// The tool, or a program that runs it, started in a process group of its own with its
+// output on pipes that the test reads, as a shell's $(...) does. SIGINT and SIGTERM
+// start at their defaults, whatever the test runner ignores.
+class TStartedTool {
+public:
+  explicit TStartedTool(std::vector<std::string> argv);
+  // Whatever still runs in the group goes, so a failed test leaves nothing behind.
+  ~TStartedTool();
+  TStartedTool(const TStartedTool&) = delete;
+  TStartedTool& operator=(const TStartedTool&) = delete;
+
+  pid_t Pid = -1;
+
+  // Reads stdout and stderr until both are closed; false when that takes past timeout.
+  bool ReadToEnd(std::chrono::milliseconds timeout);
+  // The wait status once the tool has ended.
+  int Wait();
+  bool GroupGone() const;
+
+  std::string Out, Err;
+
+private:
+  int Fds[2] = {-1, -1};
+};
 
 // A file in the test's working directory with the given bytes; returns its path.
 std::string WriteTestFile(const std::string& name, const std::string& bytes);

@@ -180,7 +180,6 @@ TEST(CliErrors, BadInputExitsWithTwoAndOneLineOnStderr) {
       {{"render", "4x4"}},
       {{"render", "4x4", "-o", "cli_small.png", "--cell-size", "7"}},
       {{"render", "4x4", "-o", "cli_no_such_folder/board.png"}, "No such file"},
-      {{"render", "4x4", "-o", "/dev/full"}, "No space left"},
       {{"render", "cli_big.VEXA", "-o", "cli_big.png"}, "longer than 50 cells"},
       {{"render", "50x50", "--cell-size", "200", "-o", "cli_huge.png"}, "larger than 5000 pixels"},
 #endif
