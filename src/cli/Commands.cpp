@@ -9,9 +9,11 @@ namespace vexa {
 namespace {
 
 // Options are listed in two columns: the option, then from this column its meaning.
-const char* const PositionOptionsHelp =
+const char* const BoardHelp =
     "  BOARD               WxH (1 to 50 each) for a new board of that size, or the\n"
-    "                      path of a board file of at most 50x50 cells\n"
+    "                      path of a board file of at most 50x50 cells\n";
+
+const char* const MovesHelp =
     "  --moves MOVES       the moves played before the command looks at the board:\n"
     "                      lines X,Y,D separated by blanks or ';' (quote the list),\n"
     "                      X,Y the line's centre grid point, D one of h (horizontal),\n"
@@ -128,11 +130,8 @@ const TCommandInfo& CommandInfo(const std::string& name) {
 
 std::string CommandHelp(const TCommandInfo& command) {
   std::string help = "usage: vexa-cli " + command.Name + " " + command.Usage + "\n\n" + command.About + "\n";
-  if (command.WorksOnPosition) help += PositionOptionsHelp;
-  else
-    help +=
-        "  BOARD               WxH (1 to 50 each) for a new board of that size, or the\n"
-        "                      path of a board file\n";
+  help += BoardHelp;
+  if (command.WorksOnPosition) help += MovesHelp;
   return help + command.OptionsHelp + CommonOptionsHelp;
 }
 
@@ -154,7 +153,8 @@ std::string ToolHelp() {
   help += "\nOptions:\n";
   help += CommonOptionsHelp;
   help += "\nBoard and moves, for every command:\n";
-  help += PositionOptionsHelp;
+  help += BoardHelp;
+  help += MovesHelp;
   for (const TCommandInfo& command : Commands()) {
     // A line ending in a colon starts a section of the manual page made from this help.
     help += "\nCommand " + command.Name + ":\n\n" + command.About + "\n";

@@ -29,6 +29,11 @@ int64_t SegmentBound(int64_t columns, int64_t rows) {
   return lines;
 }
 
+int64_t LongestMoves(const TGame& started) {
+  const int64_t open = std::max(started.Players[0]->RemainingMoves, started.Players[1]->RemainingMoves);
+  return std::min(open, SegmentBound(started.Field->Width, started.Field->Height));
+}
+
 }  // namespace
 
 size_t HistoryBytesPerMove(const TRaster& raster) {
@@ -36,15 +41,13 @@ size_t HistoryBytesPerMove(const TRaster& raster) {
   return size_t(position.Game().EntrySize);
 }
 
-int64_t LongestGameMoves(const TRaster& raster) {
-  const TCommandGame position(raster, {});
-  const TGame& game = position.Game();
-  const int64_t open = std::max(game.Players[0]->RemainingMoves, game.Players[1]->RemainingMoves);
-  return std::min(open, SegmentBound(game.Field->Width, game.Field->Height));
-}
+int64_t LongestGameMoves(const TRaster& raster) { return LongestMoves(TCommandGame(raster, {}).Game()); }
 
+// One game started on the board gives both the entry size and the open lines.
 size_t WorstGameHistoryBytes(const TRaster& raster) {
-  return HistoryBytesPerMove(raster) * size_t(LongestGameMoves(raster) + 1 + SearchLevels + 8);
+  const TCommandGame position(raster, {});
+  const TGame& started = position.Game();
+  return size_t(started.EntrySize) * size_t(LongestMoves(started) + 1 + SearchLevels + 8);
 }
 
 size_t AvailableMemory() {

@@ -39,7 +39,7 @@ double ParseSeconds(const std::string& text) {
   const char* end = text.data() + text.size();
   auto [stop, error] = std::from_chars(text.data(), end, value);
   if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value <= 0 || value > MaxSeconds)
-    throw TCliError("time limit must be a number of seconds above 0 and at most 1e9, not '" + text + "'");
+    throw TCliError("time limit must be a number of seconds above 0 and at most 1e9, not '" + Echo(text) + "'");
   return value;
 }
 

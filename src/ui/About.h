@@ -49,7 +49,7 @@ public:
   QLabel* Label3;
   QLabel* Label6;
   TLinkLabel* Label7;  // the read-me
-  TLinkLabel* Label8;  // the manual page
+  TLinkLabel* Label8;  // the folder of documents
   TLinkLabel* Label9;  // the example boards
   QLabel* Label10;
   // Thanks to the inventor of the game and of its idea.

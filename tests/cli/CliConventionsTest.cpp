@@ -36,35 +36,6 @@ std::string ManualText() {
   return std::regex_replace(std::regex_replace(text, std::regex(R"(\\f[BIR])"), ""), std::regex(R"(\\-)"), "-");
 }
 
-// The command lines of the manual's examples, split as a shell splits them (double quotes only).
-std::vector<std::vector<std::string>> ManualExamples() {
-  std::vector<std::vector<std::string>> examples;
-  std::istringstream lines(ManualText().substr(ManualText().find("[EXAMPLES]")));
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind("vexa-cli ", 0) != 0) continue;
-    std::vector<std::string> args;
-    std::string word;
-    bool quoted = false, any = false;
-    for (char c : line.substr(9)) {
-      if (c == '"') {
-        quoted = !quoted;
-        any = true;
-      } else if (c == ' ' && !quoted) {
-        if (any) args.push_back(word);
-        word.clear();
-        any = false;
-      } else {
-        word += c;
-        any = true;
-      }
-    }
-    if (any) args.push_back(word);
-    examples.push_back(args);
-  }
-  return examples;
-}
-
 // Whether the help names the option as an option ("--name VALUE", "-o, --output").
 bool Lists(const std::string& help, const std::string& option) {
   return help.find(option + " ") != std::string::npos || help.find(option + ",") != std::string::npos;
@@ -97,6 +68,7 @@ TEST(CliConventions, AcceptedSpellingsAndRefusals) {
       {{"match", "1x" + longSize.substr(0, 40000), "--first", "1", "--second", "1"}, 2, "", "board height must be 1"},
       {{"show", "10x10", "--moves-file", "cli_one_token.txt"}, 2, "", "'7777777777777777777777777777777777777777…'"},
       {{"show", "4x4", "--" + std::string(100000, 'x')}, 2, "", "unknown option '--xxxxxxxx"},
+      {{"solve", "4x4", "--time-limit", std::string(100000, '9')}, 2, "", "time limit must be a number"},
       {{"show", "4x4", "--version"}, 0, "vexa-cli ", ""},
       {{"match", "--version"}, 0, "vexa-cli ", ""},
       {{"solve", "4x4", "--bogus", "--version"}, 0, "vexa-cli ", ""},
@@ -163,7 +135,7 @@ TEST(CliConventions, RenderRemovesTemporariesOfEndedRenders) {
 
 // Every option a command parses is in its help, in the tool's help (which the manual
 // page is made of) and in the manual's synopsis; every key the JSON outputs have is
-// in the manual; every example of the manual runs.
+// in the manual. (The manual's examples are run with the README's, by examples.run.)
 TEST(CliConventions, HelpAndManualSayEverythingTheParserTakes) {
   const std::string manual = ManualText();
   const std::string synopsis = manual.substr(0, manual.find("[>DESCRIPTION]"));
@@ -194,24 +166,6 @@ TEST(CliConventions, HelpAndManualSayEverythingTheParserTakes) {
       EXPECT_NE(manual.find((*it)[1].str()), std::string::npos)
           << args[0] << " key " << (*it)[1] << " not in the manual";
   }
-  namespace fs = std::filesystem;
-  fs::remove_all("cli_examples");
-  fs::create_directories("cli_examples/Fields");
-  for (const char* board : {"Inseln", "Kreuz", "Ring", "Sanduhr", "Treppe"})
-    fs::copy_file(std::string(VEXA_SOURCE_DIR "/data/boards/") + board + ".VEXA",
-                  std::string("cli_examples/Fields/") + board + ".VEXA");
-  const auto examples = ManualExamples();
-  EXPECT_GE(examples.size(), 5u);
-  fs::current_path("cli_examples");
-  for (const auto& args : examples) {
-#ifndef VEXA_CLI_WITH_RENDER
-    if (args[0] == "render") continue;
-#endif
-    const TCliRun run = RunCli(args);
-    EXPECT_EQ(run.ExitCode, 0) << args[0] << " " << args[1] << ": " << run.Err;
-    EXPECT_EQ(run.Err, "") << args[0];
-  }
-  fs::current_path("..");
 }
 
 // The memory a game's history may take, and the jobs of a match that fit it.

@@ -13,7 +13,8 @@
 #   troff escapes undone.
 # Each runs through bash in one scratch folder holding Fields/ with copies of the example
 # boards, with VEXA_CLI first on PATH, so files an example writes land there. The test
-# fails naming every example that exits with anything but 0. --no-render leaves out the
+# fails naming every example that exits with anything but 0 or writes to stderr (an
+# example shows the tool working, not a warning). --no-render leaves out the
 # render examples (a build without the window has no renderer).
 set -uo pipefail
 cli="$1" source="$2" skip_render="${3:-}"
@@ -66,10 +67,10 @@ while IFS=$'\t' read -r where command; do
   output="$(cd "$scratch" && PATH="$scratch/bin:$PATH" timeout "$per_example_seconds" \
     bash -o pipefail -c "$command" </dev/null 2>&1 >/dev/null)"
   status=$?
-  if [ "$status" -ne 0 ]; then
+  if [ "$status" -ne 0 ] || [ -n "$output" ]; then
     failed=$((failed + 1))
     echo "FAIL: $where: $command" >&2
-    echo "  exit code $status" >&2
+    echo "  exit code $status$([ -n "$output" ] && echo ", and stderr not empty")" >&2
     [ -n "$output" ] && head -n 5 <<<"$output" | sed 's/^/  /' >&2
   fi
 done <"$examples"
