@@ -85,7 +85,8 @@ std::vector<TCommandInfo> MakeCommands() {
        WithMoveOptions({{"--cell-size", "", true}, {"--possible-owner", "", false}, {"--output", "-o", true}})});
   commands.push_back(
       {"solve",
-       "BOARD [--moves MOVES | --moves-file FILE] [--all] [--json] [--time-limit S] [--threads N] [--memory MB]",
+       "BOARD [--moves MOVES | --moves-file FILE] [--all] [--json] [--time-limit S] [--threads N] [--memory MB]"
+       " [--split DEPTH]",
        "who wins with perfect play",
        "Solves the position after MOVES on BOARD exactly: whether the player to move wins\n"
        "with perfect play by both sides (whoever cannot move loses; there are no draws),\n"
@@ -106,12 +107,20 @@ std::vector<TCommandInfo> MakeCommands() {
                    "  --memory MB         most the transposition table may take, 1 to 1048576\n"
                    "                      (default 256); it grows as it fills, and when it is\n"
                    "                      full old entries give way; more than the system has\n"
-                   "                      is cut to what it grants, with a note on stderr\n"),
+                   "                      is cut to what it grants, with a note on stderr\n"
+                   "  --split DEPTH       list without solving them the positions DEPTH plies\n"
+                   "                      below (1 to 8) that a proof needs, in the search's\n"
+                   "                      order, to be solved apart (tools/solve-cluster): each\n"
+                   "                      with its moves, its path in the proof's tree and the\n"
+                   "                      result where the bounds settle it at once; positions\n"
+                   "                      equal up to a symmetry are listed once, the others\n"
+                   "                      as its twins\n"),
        WithMoveOptions({{"--all", "", false},
                         {"--json", "", false},
                         {"--time-limit", "", true},
                         {"--threads", "--jobs", true},
-                        {"--memory", "", true}})});
+                        {"--memory", "", true},
+                        {"--split", "", true}})});
   return commands;
 }
 

@@ -16,6 +16,7 @@
 #include "Lines.h"
 #include "Commands.h"
 #include "Position.h"
+#include "SolveSplit.h"
 #include "game/Game.h"
 #include "solver/LineTables.h"
 #include "solver/Solver.h"
@@ -229,6 +230,7 @@ TSolveReport SolveInMemory(const TGame& game, int32_t toMove, TSolveOptions& opt
 int RunSolve(const std::vector<std::string>& args) {
   const std::optional<TParsedArgs> parsed = ParseCommand(args, CommandInfo("solve"));
   if (!parsed) return ExitOk;
+  if (parsed->Has("--split")) return RunSolveSplit(*parsed);
   TSolveRequest request = ReadRequest(*parsed);
   const TCommandGame position(*parsed);
   const TGame& game = position.Game();

@@ -14,6 +14,7 @@
 #include "solver/LineTables.h"
 #include "solver/Mirror.h"
 #include "solver/Search.h"
+#include "solver/SearchOrder.h"
 #include "solver/Symmetries.h"
 #include "solver/TranspositionTable.h"
 #include "solver/Untouchable.h"
@@ -229,10 +230,7 @@ TSolveReport SolveWith(const TRaster& raster, const TLineTables& lineTables, con
     searches.push_back(std::make_unique<TSearch<WordCount>>(tables, symmetries, table, &mirrors));
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
-  const TUntouchableAfterLines<WordCount> afterLines(work.Root, UntouchableIn(work.Root, tables), tables,
-                                                     TListedByMakers::None);
-  work.Lines.assign(order,
-                    order + searches[0]->OrderMoves(work.Root, work.Root.Mover, order, false, winsAtOnce, afterLines));
+  work.Lines.assign(order, order + LinesInSearchOrder(*searches[0], tables, work.Root, order, winsAtOnce));
   for (int32_t line : work.Lines) work.Moves.push_back(MoveOf(lineTables, line, mover.Id));
   work.Outcomes.reset(new std::atomic<TProof>[work.Lines.size()]);
   work.RankDecided.reset(new std::atomic<bool>[work.Lines.size()]);
