@@ -68,4 +68,37 @@ TEST(CliSolve, BadInputIsRefusedWithAReason) {
   }
 }
 
+TEST(CliSolve, SplitListsUnitsWithTheirMovesAfterTheGivenOnes) {
+  const TCliRun run = RunCli({"solve", "7x6", "--moves", "1,0,h", "--split", "1", "--json"});
+  ASSERT_EQ(run.ExitCode, 0) << run.Err;
+  EXPECT_TRUE(KeysInOrder(run.Out, {"to_move", "depth", "symmetries", "first_lines", "units"})) << run.Out;
+  // Every unit starts from the given moves, and the other player is to move in it.
+  EXPECT_NE(run.Out.find("{\"path\": \"0\", \"moves\": \"1,0,h "), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.find("\"to_move\": 1, \"result\""), std::string::npos) << run.Out;
+  const TCliRun text = RunCli({"solve", "5x4", "--split", "2"});
+  ASSERT_EQ(text.ExitCode, 0) << text.Err;
+  EXPECT_EQ(text.Out.rfind("Player to move: 0 (14 open lines)\nUnits at depth 2: 0 to solve, 6 settled, 8 twins\n", 0),
+            0u)
+      << text.Out;
+}
+
+TEST(CliSolve, SplitRefusesBadDepthsAndOptionsOfASolve) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"solve", "6x6", "--split", "0"},
+      {"solve", "6x6", "--split", "9"},
+      {"solve", "6x6", "--split", "two"},
+      {"solve", "6x6", "--split", "-1"},
+      {"solve", "6x6", "--split"},
+      {"solve", "6x6", "--split", "1", "--all"},
+      {"solve", "6x6", "--split", "1", "--time-limit", "5"},
+      {"solve", "12x12", "--split", "1"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    const TCliRun run = RunCli(args);
+    EXPECT_EQ(run.ExitCode, 2) << args.back();
+    EXPECT_EQ(run.Out, "") << args.back();
+    EXPECT_NE(run.Err.find("vexa-cli: "), std::string::npos) << args.back();
+  }
+}
+
 }  // namespace vexa
