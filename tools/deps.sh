@@ -28,7 +28,8 @@ vexa_install_packages() {
 VEXA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libgl-dev)
 
 # What the tests and benchmarks need besides (tools/test).
-VEXA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev ccache)
+# python3-distributed: Dask, for tools/solve-cluster and its test.
+VEXA_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev ccache python3-distributed)
 
 # What the manual pages, the install check and the Debian package need.
 VEXA_PACKAGE_PACKAGES=(help2man desktop-file-utils appstream dpkg-dev file lintian)
