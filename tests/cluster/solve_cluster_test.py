@@ -155,6 +155,7 @@ class SolveClusterTest(unittest.TestCase):
             ["6x6", "--moves", "9,9,h"],
             ["no-such-board-file"],
             ["--moves", "1,1,h"],
+            ["6x6", "--moves", "-"],
         ]
         for args in cases:
             done = run([SOLVE_CLUSTER] + args + ["--vexa-cli", VEXA_CLI])
