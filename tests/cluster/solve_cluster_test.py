@@ -18,7 +18,11 @@ import warnings
 
 # The Tornado of Debian 12 warns about an API that Dask still uses.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
-from distributed import Client, LocalCluster  # noqa: E402
+try:
+    from distributed import Client, LocalCluster  # noqa: E402
+except ImportError:
+    print("SKIP: no python3-distributed for /usr/bin/python3 (tools/deps.sh installs it)")
+    sys.exit(77)
 
 VEXA_CLI = ""
 SOLVE_CLUSTER = ""
