@@ -522,6 +522,31 @@ TEST(SolverExhaustive, RandomEndgames) {
   EXPECT_GT(losses, 0);
 }
 
+// Boards where, in the proofs of some first lines, the player who may answer every line
+// with its image has a spare move, or the mover has one where two replies would refute
+// his lines: a solver that claimed the mirror loss or the two-reply refutation there
+// lists false winning lines (4x9, 9x4) or drops true ones (8x5). The plain exhaustive
+// search takes minutes on these boards, so the lists are written out; the search agrees
+// with it on every smaller position tried (the tests above and below).
+TEST(SolverExhaustive, EveryWinningFirstLineOfNarrowBoards) {
+  struct TBoardCase {
+    int32_t Width, Height;
+    const char* Lines;
+  };
+  const TBoardCase cases[] = {
+      {4, 9, " 1,1/4 1,1/8 1,2/1 1,2/4 1,2/8 1,3/2 1,4/2 1,5/1 1,5/4 1,5/8 1,6/4 1,6/8"},
+      {9, 4, " 1,1/4 1,1/8 2,1/2 2,1/4 2,1/8 3,1/1 4,1/1 5,1/2 5,1/4 5,1/8 6,1/4 6,1/8"},
+      {8, 5,
+       " 1,1/2 1,1/4 1,1/8 2,1/2 2,1/4 3,1/2 4,1/2 4,1/8 5,1/2 5,1/4 5,1/8"
+       " 1,2/2 1,2/4 1,2/8 2,2/2 2,2/8 3,2/2 4,2/2 4,2/4 5,2/2 5,2/4 5,2/8"},
+  };
+  for (const TBoardCase& c : cases) {
+    const TReferenceGame game(TRaster(c.Width, c.Height));
+    const std::string name = std::to_string(c.Width) + "x" + std::to_string(c.Height);
+    EXPECT_EQ(Describe(Solve(game, true).WinningLines), c.Lines) << name;
+  }
+}
+
 TEST(SolverSymmetries, OnlyThoseTheLinesHave) {
   struct TCase {
     const char* Name;
