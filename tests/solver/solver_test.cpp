@@ -29,8 +29,11 @@ TReferenceGame GameAfter(const TRaster& raster, const std::vector<TMove>& lines)
   return game;
 }
 
-TSolveReport Solve(const TReferenceGame& game, bool all, int32_t threads = 1, int32_t setWords = 0) {
+TSolveReport Solve(const TReferenceGame& game, bool all, int32_t threads = 1, int32_t setWords = 0,
+                   bool byRegions = false, int32_t itemsValued = 40) {
   TSolveOptions options;
+  options.ByRegions = byRegions;
+  options.ItemsValued = itemsValued;
   options.AllWinningLines = all;
   options.Threads = threads;
   options.SetWords = setWords;
@@ -61,6 +64,19 @@ bool ExpectSolvedExactly(const TReferenceGame& game, const std::string& name) {
     EXPECT_EQ(wide.Result, all.Result) << name << ", " << words << " words";
     EXPECT_EQ(Describe(wide.WinningLines), Describe(all.WinningLines)) << name << ", " << words << " words";
   }
+  // Region by region, as positions of more lines than the search numbers are solved:
+  // with regions of both players valued, and searched together.
+  for (int32_t valued : {0, 40})
+    for (bool every : {true, false}) {
+      const TSolveReport split = Solve(game, every, 1, 0, true, valued);
+      EXPECT_EQ(split.Result, all.Result) << name << ", by regions";
+      if (every) {
+        EXPECT_EQ(Describe(split.WinningLines), Describe(expected)) << name << ", by regions";
+      }
+      if (!expected.empty()) {
+        EXPECT_NE(Describe(expected).find(Describe({split.Line})), std::string::npos) << name << ", by regions";
+      }
+    }
   if (expected.empty()) {
     EXPECT_EQ(one.Line.Direction, 0) << name;
   } else {
@@ -91,6 +107,12 @@ const std::vector<std::string> TwoBlocks = {
     ".##..##.",
     ".##..##.",
     "........",
+};
+// Islands of squares too far apart for any line of one to meet a line of another: many
+// regions where both players can move, which the solve by regions sums by value.
+const std::vector<std::string> Islands = {
+    "..............", ".##..##..#..#.", "..............", "..............",
+    ".#..##..#..##.", ".#..........#.", "..............",
 };
 const std::vector<std::string> OuterRingWithoutHole = {"#####", "#####", "#####", "#####"};
 // Its only map is the mirror image on its diagonal.
@@ -496,7 +518,8 @@ TEST(SolverExhaustive, TableOfPositions) {
 // the bounds decide: every position of many games from where few lines are left to the
 // end, on boards of several shapes.
 TEST(SolverExhaustive, RandomEndgames) {
-  const TRaster boards[] = {TRaster(7, 7), TRaster(8, 6), RasterFromRows(Holes), RasterFromRows(Unequal)};
+  const TRaster boards[] = {TRaster(7, 7), TRaster(8, 6), RasterFromRows(Holes), RasterFromRows(Unequal),
+                            RasterFromRows(Islands)};
   std::mt19937 random(5);
   int32_t wins = 0, losses = 0;
   for (const TRaster& raster : boards)
