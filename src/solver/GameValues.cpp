@@ -46,6 +46,8 @@ bool TGameValues::LessEqual(int32_t a, int32_t b) {
   if (a == b) return true;
   auto it = Comparisons.find({a, b});
   if (it != Comparisons.end()) return it->second;
+  if (++Work > WorkAllowed) throw TOverBudget();
+  if (Work % 4096 == 0 && ShouldStop && ShouldStop()) throw TStopped();
   bool lessEqual = true;
   // Copies: the recursion may add forms and so move the store.
   const std::vector<int32_t> aLeft = Games[size_t(a)].Left;
@@ -138,6 +140,62 @@ std::optional<int32_t> TGameValues::Integer(int32_t g) const {
     if (above && *above <= 0) return *above - 1;
   }
   return std::nullopt;
+}
+
+int32_t TGameValues::Negative(int32_t g) {
+  if (g == Zero) return g;
+  auto it = Negatives.find(g);
+  if (it != Negatives.end()) return it->second;
+  const TGame game = Games[size_t(g)];
+  std::vector<int32_t> left, right;
+  for (int32_t option : game.Right) left.push_back(Negative(option));
+  for (int32_t option : game.Left) right.push_back(Negative(option));
+  // The negative of a canonical form is canonical: turning the roles turns dominated and
+  // reversible options into dominated and reversible options.
+  const int32_t negative = Intern(std::move(left), std::move(right));
+  Negatives[g] = negative;
+  Negatives[negative] = g;
+  return negative;
+}
+
+// The order of the additions decides the work, not the sum. A game and its negative add up
+// to nought, so they are taken out in pairs first; equal games are added by doubling (G +
+// G, then that twice, ...), which for the switches and stars most regions are worth gives
+// a number or nought at once; the parts are then added up simplest first.
+int32_t TGameValues::SumAll(std::vector<int32_t> games) {
+  std::map<int32_t, int32_t> counts;
+  for (int32_t g : games)
+    if (g != Zero) ++counts[g];
+  for (auto& [g, count] : counts) {
+    auto negative = counts.find(Negative(g));
+    if (negative == counts.end() || negative->first == g) continue;
+    const int32_t cancelled = std::min(count, negative->second);
+    count -= cancelled;
+    negative->second -= cancelled;
+  }
+  std::vector<int32_t> parts;
+  for (auto [g, count] : counts) {
+    int32_t multiple = g, sum = Zero;
+    for (; count > 0; count >>= 1) {
+      if (count & 1) sum = Sum(sum, multiple);
+      if (count > 1) multiple = Sum(multiple, multiple);
+    }
+    parts.push_back(sum);
+  }
+  std::sort(parts.begin(), parts.end(), [&](int32_t a, int32_t b) { return Birthday(a) < Birthday(b); });
+  int32_t total = Zero;
+  for (int32_t part : parts) total = Sum(total, part);
+  return total;
+}
+
+int32_t TGameValues::Birthday(int32_t g) {
+  auto it = Birthdays.find(g);
+  if (it != Birthdays.end()) return it->second;
+  int32_t birthday = 0;
+  for (int32_t option : Games[size_t(g)].Left) birthday = std::max(birthday, Birthday(option) + 1);
+  for (int32_t option : Games[size_t(g)].Right) birthday = std::max(birthday, Birthday(option) + 1);
+  Birthdays[g] = birthday;
+  return birthday;
 }
 
 int32_t TGameValues::FromInteger(int32_t n) {

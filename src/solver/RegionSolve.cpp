@@ -41,8 +41,10 @@ namespace {
 using TClock = std::chrono::steady_clock;
 
 // Regions of both players valued by trying every move (TSolveOptions::ItemsValued) give
-// up after so many positions (of connected parts) each, and are then searched.
+// up after so many positions (of connected parts) or comparisons of values each, and are
+// then searched.
 constexpr int64_t PositionsValued = 20000;
+constexpr int64_t ComparisonsPerRegion = 2000000;
 
 int32_t DirectionSlot(int32_t direction) { return direction == 1 ? 0 : direction == 2 ? 1 : direction == 4 ? 2 : 3; }
 
@@ -154,7 +156,9 @@ void ValueRegion(const TRaster& raster, const TField& mover, const TField& other
     region.Value = store.FromInteger(-MostMoves(region.Right, *region.Strikes));
   } else if (region.Left.Count() + region.Right.Count() <= itemsValued) {
     region.Values = std::make_unique<TRegionValues>(store, *region.Strikes, PositionsValued);
+    store.WorkAllowed = store.Work + ComparisonsPerRegion;
     region.Value = region.Values->Value(region.Left, region.Right);
+    store.WorkAllowed = INT64_MAX;
     positions += region.Values->PositionsValued();
   }
 }
@@ -228,25 +232,37 @@ void TRegionSolve::Note(const TMove& line, bool wins) {
 }
 
 // Every region valued: the sum decides, and each first line by the sum after it.
+// Adding a game of many options to others is where the work of sums blows up, while
+// comparing two games costs about the product of their sizes; so the hardest value H
+// (the region with the oldest birthday) is left out of the sum A of the others and only
+// compared: A + H ≤ 0 exactly when A ≤ -H, and 0 ≤ A + H exactly when -H ≤ A. The sum
+// without another region R is A and R's negative, as R + -R = 0.
 void TRegionSolve::SolveByValues() {
-  int32_t total = Store.FromInteger(0);
-  for (const TRegion& region : Regions) total = Store.Sum(total, *region.Value);
-  for (const TRegion& region : Regions) {
+  size_t hard = 0;
+  for (size_t r = 0; r < Regions.size(); ++r)
+    if (Store.Birthday(*Regions[r].Value) > Store.Birthday(*Regions[hard].Value)) hard = r;
+  std::vector<int32_t> values;
+  for (size_t r = 0; r < Regions.size(); ++r)
+    if (r != hard) values.push_back(*Regions[r].Value);
+  const int32_t others = Store.SumAll(values);
+  const int32_t hardValue = Regions.empty() ? Store.Zero : *Regions[hard].Value;
+  const int32_t hardNegative = Store.Negative(hardValue);
+  for (size_t r = 0; r < Regions.size(); ++r) {
+    const TRegion& region = Regions[r];
     if (region.Lines[0].empty()) continue;
-    // The others' values: the sum less this region's, by adding them up anew.
-    int32_t rest = Store.FromInteger(0);
-    for (const TRegion& another : Regions)
-      if (&another != &region) rest = Store.Sum(rest, *another.Value);
+    const int32_t rest = r == hard ? others : Store.Sum(others, Store.Negative(*region.Value));
     for (const TMove& line : region.Lines[0]) {
       const std::optional<int32_t> after = region.ValueAfter(line, Store);
       // Valued regions value every position within them; a missing one is a fault.
       if (!after) throw std::logic_error("a valued region lacks the value after a line");
-      Note(line, !Store.RightWinsFirst(Store.Sum(rest, *after)));
+      // The other, to move in rest + after (+ H), loses exactly when 0 ≤ that sum.
+      Note(line, r == hard ? Store.LessEqual(Store.Negative(rest), *after)
+                           : Store.LessEqual(hardNegative, Store.Sum(rest, *after)));
       if (!Options.AllWinningLines && Report.FirstLinesWinning > 0) break;
     }
     if (!Options.AllWinningLines && Report.FirstLinesWinning > 0) break;
   }
-  Report.Result = Store.LeftWinsFirst(total) ? TSolveResult::Win : TSolveResult::Loss;
+  Report.Result = Store.LessEqual(others, hardNegative) ? TSolveResult::Loss : TSolveResult::Win;
 }
 
 bool TRegionSolve::TimeLeft(TSolveOptions& options) const {
@@ -334,9 +350,17 @@ void TRegionSolve::SolveBySearch() {
 }
 
 TSolveReport TRegionSolve::Solve() {
-  Split();
-  if (AllValued) SolveByValues();
-  else SolveBySearch();
+  Store.ShouldStop = [this] {
+    TSolveOptions left = Options;
+    return !TimeLeft(left) || (Options.StopRequest && Options.StopRequest->load());
+  };
+  try {
+    Split();
+    if (AllValued) SolveByValues();
+    else SolveBySearch();
+  } catch (const TGameValues::TStopped&) {
+    Report.Result = TSolveResult::Unknown;
+  }
   if (!Options.AllWinningLines) {
     Report.WinningLines.clear();
   } else {

@@ -1,6 +1,5 @@
 #include "solver/RegionValues.h"
 
-#include <stdexcept>
 #include <vector>
 
 namespace vexa {
@@ -16,10 +15,6 @@ namespace vexa {
 // once.
 
 namespace {
-
-struct TOverBudget : std::runtime_error {
-  TOverBudget() : std::runtime_error("region too large to value") {}
-};
 
 // The part of the position holding Left's line start (or Right's, when forLeft is not
 // set): everything reached from it through interaction.
@@ -52,7 +47,7 @@ void ConnectedPart(const TLineSet& left, const TLineSet& right, int32_t start, b
 std::optional<int32_t> TRegionValues::Value(const TLineSet& left, const TLineSet& right) {
   try {
     return ValueOf(left, right);
-  } catch (const TOverBudget&) {
+  } catch (const TGameValues::TOverBudget&) {
     return std::nullopt;
   }
 }
@@ -80,7 +75,7 @@ int32_t TRegionValues::ValueOfConnected(const TLineSet& left, const TLineSet& ri
   }
   auto it = Known.find(key);
   if (it != Known.end()) return it->second;
-  if (PositionsLeft-- <= 0) throw TOverBudget();
+  if (PositionsLeft-- <= 0) throw TGameValues::TOverBudget();
   ++Valued;
   std::vector<int32_t> leftOptions, rightOptions;
   ForEachLine(left, [&](int32_t line) {

@@ -19,7 +19,7 @@ public:
       : Values(values), Tables(tables), PositionsLeft(positionsAllowed) {}
 
   // The canonical value of the position where Left has these open lines and Right
-  // those, or none when it takes more positions than allowed.
+  // those, or none when it takes more positions, or more work of the store, than allowed.
   std::optional<int32_t> Value(const TLineSet& left, const TLineSet& right);
   int64_t PositionsValued() const { return Valued; }
 
