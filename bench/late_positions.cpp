@@ -1,5 +1,6 @@
 // How early in real games the exact solver takes over: plays whole games between two
-// players of one strength on a large board and solves positions from the end of each
+// players of one strength on a large board (each game opens with a few random lines drawn
+// from its seed, as the strongest players choose alike in every game) and solves positions from the end of each
 // game backwards, every STEP plies, with a time limit, and reports per game the earliest
 // ply from which every position tried was solved within 1 s and within 10 s.
 //
@@ -39,6 +40,8 @@ std::unique_ptr<TGame> NewGame(int32_t size, int32_t level, uint64_t seed, bool 
   return game;
 }
 
+constexpr int32_t RandomOpeningLines = 4;
+
 struct TTried {
   int32_t Ply;
   int32_t OpenLines;
@@ -56,6 +59,10 @@ int Run(int argc, char** argv) {
   for (int32_t seed = 1; seed <= seeds; ++seed) {
     auto game = NewGame(size, level, uint64_t(seed), holes);
     std::vector<TMove> moves;
+    for (int32_t i = 0; i < RandomOpeningLines; ++i)
+      if (const std::optional<TMove> move = game->Players[game->Current]->RandomMove(*game);
+          move && game->MakeMove(*move))
+        moves.push_back(*move);
     while (game->Players[game->Current]->HasMoves()) {
       const std::optional<TMove> move = game->Players[game->Current]->ChooseMove(*game);
       if (!move || !game->MakeMove(*move)) break;

@@ -247,6 +247,15 @@ void TRegionSolve::SolveByValues() {
   const int32_t others = Store.SumAll(values);
   const int32_t hardValue = Regions.empty() ? Store.Zero : *Regions[hard].Value;
   const int32_t hardNegative = Store.Negative(hardValue);
+  Report.Result = Store.LessEqual(others, hardNegative) ? TSolveResult::Loss : TSolveResult::Win;
+  // Where the mover loses, every line loses; only the count is wanted then.
+  if (Report.Result == TSolveResult::Loss && !Options.AllWinningLines) {
+    Report.FirstLinesLosing = Report.FirstLines;
+    return;
+  }
+  // A line's outcome depends only on the region's value before and after it (and on
+  // whether the region is the hard one), and most regions share a few values.
+  std::map<std::pair<int32_t, int32_t>, bool> known;
   for (size_t r = 0; r < Regions.size(); ++r) {
     const TRegion& region = Regions[r];
     if (region.Lines[0].empty()) continue;
@@ -255,14 +264,18 @@ void TRegionSolve::SolveByValues() {
       const std::optional<int32_t> after = region.ValueAfter(line, Store);
       // Valued regions value every position within them; a missing one is a fault.
       if (!after) throw std::logic_error("a valued region lacks the value after a line");
+      const std::pair<int32_t, int32_t> key{r == hard ? -1 : *region.Value, *after};
+      auto it = known.find(key);
       // The other, to move in rest + after (+ H), loses exactly when 0 ≤ that sum.
-      Note(line, r == hard ? Store.LessEqual(Store.Negative(rest), *after)
-                           : Store.LessEqual(hardNegative, Store.Sum(rest, *after)));
-      if (!Options.AllWinningLines && Report.FirstLinesWinning > 0) break;
+      if (it == known.end())
+        it = known
+                 .emplace(key, r == hard ? Store.LessEqual(Store.Negative(rest), *after)
+                                         : Store.LessEqual(hardNegative, Store.Sum(rest, *after)))
+                 .first;
+      Note(line, it->second);
+      if (!Options.AllWinningLines && Report.FirstLinesWinning > 0) return;
     }
-    if (!Options.AllWinningLines && Report.FirstLinesWinning > 0) break;
   }
-  Report.Result = Store.LessEqual(others, hardNegative) ? TSolveResult::Loss : TSolveResult::Win;
 }
 
 bool TRegionSolve::TimeLeft(TSolveOptions& options) const {
