@@ -185,15 +185,20 @@ private:
   TGameValues Store;
   std::vector<TRegion> Regions;
   std::vector<size_t> Searched;  // regions without an integer value, searched together
-  int32_t Spare = 0;             // the integer regions' values added up
+  // Valued regions whose values add up to an integer, folded into the spare count as one
+  // (GroupValue, canonical) where some region has no value.
+  std::vector<size_t> Grouped;
+  int32_t GroupValue = 0;
+  int32_t Spare = 0;  // the integer regions' values added up
   bool AllValued = true;
   TSolveReport Report;
   std::map<int32_t, bool> WinsBySpare;  // for lines that leave the search's regions as they are
 
   void Split();
+  void FoldValuedGroup();
   void SolveByValues();
   void SolveBySearch();
-  std::optional<bool> LineWinsOutside(const TRegion& region, const TMove& line);
+  std::optional<bool> LineWinsOutside(size_t index, const TMove& line);
   TSolveReport SubSolve(const std::vector<const TRegion*>& regions, const TMove* line, bool moverToMove, int32_t spare,
                         bool allLines);
   void Note(const TMove& line, bool wins);
@@ -217,6 +222,36 @@ void TRegionSolve::Split() {
   }
   Report.Nodes += positions;
   for (const TRegion& region : Regions) Report.FirstLines += int32_t(region.Lines[0].size());
+  if (!AllValued) FoldValuedGroup();
+}
+
+// Where some region has no value, the valued regions without an integer value would have
+// to be searched with it; but when their values add up to an integer, they are together
+// worth that many spare moves, as one region of that value would be. Often they do: equal
+// regions of opposite roles cancel, and switches pair up. The sum is given up on when it
+// takes too much work, and the regions are then searched.
+void TRegionSolve::FoldValuedGroup() {
+  std::vector<size_t> valued;
+  std::vector<int32_t> values;
+  for (size_t index : Searched)
+    if (Regions[index].Value) {
+      valued.push_back(index);
+      values.push_back(*Regions[index].Value);
+    }
+  if (valued.empty()) return;
+  std::optional<int32_t> sum;
+  Store.WorkAllowed = Store.Work + ComparisonsPerRegion;
+  try {
+    sum = Store.SumAll(values);
+  } catch (const TGameValues::TOverBudget&) {
+  }
+  Store.WorkAllowed = INT64_MAX;
+  const std::optional<int32_t> integer = sum ? Store.Integer(*sum) : std::nullopt;
+  if (!integer) return;
+  Grouped = valued;
+  GroupValue = *sum;
+  Spare += *integer;
+  std::erase_if(Searched, [&](size_t index) { return Regions[index].Value.has_value(); });
 }
 
 void TRegionSolve::Note(const TMove& line, bool wins) {
@@ -315,22 +350,32 @@ TSolveReport TRegionSolve::SubSolve(const std::vector<const TRegion*>& regions, 
 }
 
 // Whether the mover's line in a region counted in the spare count wins; none when the
-// solve ran out of time.
-std::optional<bool> TRegionSolve::LineWinsOutside(const TRegion& region, const TMove& line) {
-  const std::optional<int32_t> after = region.ValueAfter(line, Store);
+// solve ran out of time. The line changes only what its region (or the group of regions
+// it is part of) is worth: when that is an integer again, the spare count changes by the
+// difference; else the region, or the whole group, is searched after the line with the
+// regions searched anyway.
+std::optional<bool> TRegionSolve::LineWinsOutside(size_t index, const TMove& line) {
+  const TRegion& region = Regions[index];
+  const bool grouped = std::find(Grouped.begin(), Grouped.end(), index) != Grouped.end();
+  const int32_t before = grouped ? GroupValue : *region.Value;
+  std::optional<int32_t> after = region.ValueAfter(line, Store);
+  if (after && grouped) after = Store.Sum(Store.Sum(GroupValue, Store.Negative(*region.Value)), *after);
   const std::optional<int32_t> integer = after ? Store.Integer(*after) : std::nullopt;
   std::vector<const TRegion*> searched;
-  for (size_t index : Searched) searched.push_back(&Regions[index]);
+  for (size_t other : Searched) searched.push_back(&Regions[other]);
+  const int32_t spareBefore = Spare - *Store.Integer(before);
   TSolveReport reply;
   if (integer) {
-    const int32_t spare = Spare - *Store.Integer(*region.Value) + *integer;
+    const int32_t spare = spareBefore + *integer;
     auto known = WinsBySpare.find(spare);
     if (known != WinsBySpare.end()) return known->second;
     reply = SubSolve(searched, nullptr, false, -spare, false);
     if (reply.Result != TSolveResult::Unknown) WinsBySpare[spare] = reply.Result == TSolveResult::Loss;
   } else {
-    searched.push_back(&region);
-    reply = SubSolve(searched, &line, false, -(Spare - *Store.Integer(*region.Value)), false);
+    if (grouped)
+      for (size_t member : Grouped) searched.push_back(&Regions[member]);
+    else searched.push_back(&region);
+    reply = SubSolve(searched, &line, false, -spareBefore, false);
   }
   if (reply.Result == TSolveResult::Unknown) return std::nullopt;
   return reply.Result == TSolveResult::Loss;
@@ -352,7 +397,7 @@ void TRegionSolve::SolveBySearch() {
     if (std::find(Searched.begin(), Searched.end(), index) != Searched.end()) continue;
     for (const TMove& line : Regions[index].Lines[0]) {
       if (!Options.AllWinningLines && Report.Line.Direction != 0) break;
-      const std::optional<bool> wins = LineWinsOutside(Regions[index], line);
+      const std::optional<bool> wins = LineWinsOutside(index, line);
       if (wins) Note(line, *wins);
       undecided = undecided || !wins;
     }
