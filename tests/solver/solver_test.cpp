@@ -66,8 +66,9 @@ bool ExpectSolvedExactly(const TReferenceGame& game, const std::string& name) {
   }
   // Region by region, as positions of more lines than the search numbers are solved:
   // with regions of both players searched together, the small ones valued and the
-  // others searched, and all valued.
-  for (int32_t valued : {0, 16, 40})
+  // others searched (valued ones that add up to an integer then fold into the spare
+  // count), and all valued.
+  for (int32_t valued : {0, 6, 12, 40})
     for (bool every : {true, false}) {
       const TSolveReport split = Solve(game, every, 1, 0, true, valued);
       EXPECT_EQ(split.Result, all.Result) << name << ", by regions";
