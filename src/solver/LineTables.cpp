@@ -31,10 +31,6 @@ int32_t DirectionSlot(int32_t direction) {
   }
 }
 
-bool IsOpen(const TGridPoint& point, int32_t direction) {
-  return (point.FreeLines & direction) && !(point.Lines & direction);
-}
-
 }  // namespace
 
 TLineTables::TLineTables(const TRaster& raster, const TField& open0, const TField& open1) : FieldWidth(open0.Width) {
@@ -59,7 +55,7 @@ void TLineTables::NumberLines(const TField& open0, const TField& open1) {
     for (int32_t x = 0; x < open0.Width; ++x) {
       const int32_t at = x + y * open0.Width;
       for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
-        if (!IsOpen(open0.Points[size_t(at)], d) && !IsOpen(open1.Points[size_t(at)], d)) continue;
+        if (!IsOpenIn(open0, x, y, d) && !IsOpenIn(open1, x, y, d)) continue;
         if (int32_t(Lines.size()) == MaxSolveLines)
           throw TTooManyLines("more than " + std::to_string(MaxSolveLines) +
                               " lines are open; the solver numbers at most that many");
@@ -79,7 +75,7 @@ TLineSet TLineTables::OpenIn(const TField& remaining) const {
   TLineSet open;
   for (int32_t i = 0; i < Count(); ++i) {
     const TMove& line = Lines[size_t(i)];
-    if (IsOpen(remaining.Points[size_t(line.X + line.Y * remaining.Width)], line.Direction)) open.Add(i);
+    if (IsOpenIn(remaining, line.X, line.Y, line.Direction)) open.Add(i);
   }
   return open;
 }

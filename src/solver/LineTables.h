@@ -20,6 +20,12 @@ public:
   using std::length_error::length_error;
 };
 
+// Whether the line centred at (x, y) in the direction is open in a RemainingField.
+inline bool IsOpenIn(const TField& remaining, int32_t x, int32_t y, int32_t direction) {
+  const TGridPoint& point = remaining.Points[size_t(x + y * remaining.Width)];
+  return (point.FreeLines & direction) && !(point.Lines & direction);
+}
+
 class TLineTables {
 public:
   // Numbers the lines open in either field and works out, for each, what it strikes.

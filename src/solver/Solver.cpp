@@ -13,6 +13,7 @@
 #include "players/Player.h"
 #include "solver/LineTables.h"
 #include "solver/Mirror.h"
+#include "solver/RegionSolve.h"
 #include "solver/Search.h"
 #include "solver/SearchOrder.h"
 #include "solver/Symmetries.h"
@@ -82,7 +83,7 @@ void ProveLinesInTurn(TRootWork<WordCount>& work, TSearch<WordCount>& search, bo
     if (leaveTakenLines && !winLikely && work.RankTaken[size_t(rank)].exchange(true)) continue;
     const int32_t line = work.Lines[size_t(rank)];
     const TSolvePositionOf<WordCount> next{work.Root.Other - work.Tables.OtherStruck(line),
-                                           work.Root.Mover - work.Tables.OwnStruck(line), 0};
+                                           work.Root.Mover - work.Tables.OwnStruck(line), -work.Root.Spare};
     const TStopRule rule{&work.Stop, work.AllLines ? nullptr : &work.FirstWinningRank, rank,
                          &work.RankDecided[size_t(rank)]};
     const TProof reply = search.Prove(next, rule, &work.SharedLines[size_t(rank)], winLikely);
@@ -210,9 +211,21 @@ void Conclude(const TRootWork<WordCount>& work, const TLineTables& tables, int32
   if (firstWin >= 0) report.Line = asMove(firstWin);
 }
 
+// A spare move of the mover, when he has one and no line wins: the search's spare count
+// stands for moves he may make at any time (Regions), so passing is one of his moves.
+template <int32_t WordCount>
+void TrySpareMove(const TRootWork<WordCount>& work, TSearch<WordCount>& search, TSolveReport& report) {
+  if (work.Root.Spare <= 0 || report.Result != TSolveResult::Loss) return;
+  const TSolvePositionOf<WordCount> passed{work.Root.Other, work.Root.Mover, -(work.Root.Spare - 1)};
+  const TStopRule rule{&work.Stop, nullptr, 0, nullptr};
+  const TProof reply = search.Prove(passed, rule);
+  if (reply == TProof::Loss) report.Result = TSolveResult::Win;
+  if (reply == TProof::Stopped) report.Result = TSolveResult::Unknown;
+}
+
 // The solve with sets of lines of WordCount words.
 template <int32_t WordCount>
-TSolveReport SolveWith(const TRaster& raster, const TLineTables& lineTables, const TPlayer& mover, const TPlayer& other,
+TSolveReport SolveWith(const TRaster& raster, const TLineTables& lineTables, const TRootFields& root,
                        const TSolveOptions& options, TClock::time_point start) {
   const TStrikesOf<WordCount> tables(lineTables);
   const TSymmetries symmetries(lineTables);
@@ -221,8 +234,8 @@ TSolveReport SolveWith(const TRaster& raster, const TLineTables& lineTables, con
   TTranspositionTable<WordCount> table(options.TableBytes);
   TRootWork<WordCount> work(tables, symmetries, table);
   using TLines = TLineSetOf<WordCount>;
-  work.Root = TSolvePositionOf<WordCount>{TLines::Narrowed(lineTables.OpenIn(mover.RemainingField)),
-                                          TLines::Narrowed(lineTables.OpenIn(other.RemainingField)), 0};
+  work.Root = TSolvePositionOf<WordCount>{TLines::Narrowed(lineTables.OpenIn(root.Mover)),
+                                          TLines::Narrowed(lineTables.OpenIn(root.Other)), root.Spare};
   work.AllLines = options.AllWinningLines;
   std::vector<std::unique_ptr<TSearch<WordCount>>> searches;
   const int32_t threads = std::max(1, std::min(options.Threads, std::max<int32_t>(1, work.Root.Mover.Count())));
@@ -231,7 +244,7 @@ TSolveReport SolveWith(const TRaster& raster, const TLineTables& lineTables, con
   int32_t order[MaxSolveLines];
   bool winsAtOnce = false;
   work.Lines.assign(order, order + LinesInSearchOrder(*searches[0], tables, work.Root, order, winsAtOnce));
-  for (int32_t line : work.Lines) work.Moves.push_back(MoveOf(lineTables, line, mover.Id));
+  for (int32_t line : work.Lines) work.Moves.push_back(MoveOf(lineTables, line, root.MoverId));
   work.Outcomes.reset(new std::atomic<TProof>[work.Lines.size()]);
   work.RankDecided.reset(new std::atomic<bool>[work.Lines.size()]);
   work.RankTaken.reset(new std::atomic<bool>[work.Lines.size()]);
@@ -254,22 +267,31 @@ TSolveReport SolveWith(const TRaster& raster, const TLineTables& lineTables, con
     report.Nodes += search->Nodes;
     report.TableHits += search->TableHits;
   }
-  Conclude(work, lineTables, mover.Id, report);
+  const int64_t nodesBeforePass = searches[0]->Nodes;
+  Conclude(work, lineTables, root.MoverId, report);
+  if (!work.Stop.load()) TrySpareMove(work, *searches[0], report);
+  report.Nodes += searches[0]->Nodes - nodesBeforePass;
   report.Seconds = SecondsSince(start);
   return report;
 }
 
 }  // namespace
 
+TSolveReport SolveFields(const TRaster& raster, const TRootFields& root, const TSolveOptions& options) {
+  const TClock::time_point start = TClock::now();
+  const TLineTables tables(raster, root.Mover, root.Other);
+  switch (std::max(WordsFor(tables.Count()), options.SetWords)) {
+    case 2: return SolveWith<2>(raster, tables, root, options, start);
+    case 3: return SolveWith<3>(raster, tables, root, options, start);
+    default: return SolveWith<4>(raster, tables, root, options, start);
+  }
+}
+
 TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TPlayer& other,
                            const TSolveOptions& options) {
-  const TClock::time_point start = TClock::now();
-  const TLineTables tables(raster, mover.RemainingField, other.RemainingField);
-  switch (std::max(WordsFor(tables.Count()), options.SetWords)) {
-    case 2: return SolveWith<2>(raster, tables, mover, other, options, start);
-    case 3: return SolveWith<3>(raster, tables, mover, other, options, start);
-    default: return SolveWith<4>(raster, tables, mover, other, options, start);
-  }
+  if (options.ByRegions || OpenLineCount(mover.RemainingField, other.RemainingField) > MaxSolveLines)
+    return SolveByRegions(raster, mover, other, options);
+  return SolveFields(raster, TRootFields{mover.RemainingField, other.RemainingField, mover.Id, 0}, options);
 }
 
 }  // namespace vexa

@@ -41,6 +41,13 @@ struct TSolveOptions {
   // The 64-bit words of the search's sets of lines: 0 for the fewest that hold the lines,
   // which is fastest; 3 or 4 only to check that wider sets give the same answers.
   int32_t SetWords = 0;
+  // Split the position into independent regions first, as is always done when it has
+  // more open lines than the search numbers; set only to check that both ways agree.
+  bool ByRegions = false;
+  // There, regions where both players can move with at most this many open lines of
+  // theirs (a line open for both counts twice) are valued by trying every move, and the
+  // others are searched together; 0 searches every such region.
+  int32_t ItemsValued = 40;
   // Called from the calling thread about four times a second while the threads work.
   std::function<void(const TSolveProgress&)> OnProgress;
 };
@@ -64,8 +71,10 @@ struct TSolveReport {
 };
 
 // Solves the position where mover is to move against other; both are players of a game
-// on this raster. The lines returned carry mover.Id as their player. Throws
-// TTooManyLines (LineTables.h) when the position has too many open lines to number.
+// on this raster. The lines returned carry mover.Id as their player. A position of more
+// open lines than the search numbers is split into independent regions first
+// (RegionSolve.h); throws TTooManyLines (LineTables.h) when what is left to search
+// together still has too many.
 TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TPlayer& other,
                            const TSolveOptions& options);
 

@@ -29,8 +29,11 @@ TReferenceGame GameAfter(const TRaster& raster, const std::vector<TMove>& lines)
   return game;
 }
 
-TSolveReport Solve(const TReferenceGame& game, bool all, int32_t threads = 1, int32_t setWords = 0) {
+TSolveReport Solve(const TReferenceGame& game, bool all, int32_t threads = 1, int32_t setWords = 0,
+                   bool byRegions = false, int32_t itemsValued = 40) {
   TSolveOptions options;
+  options.ByRegions = byRegions;
+  options.ItemsValued = itemsValued;
   options.AllWinningLines = all;
   options.Threads = threads;
   options.SetWords = setWords;
@@ -61,6 +64,21 @@ bool ExpectSolvedExactly(const TReferenceGame& game, const std::string& name) {
     EXPECT_EQ(wide.Result, all.Result) << name << ", " << words << " words";
     EXPECT_EQ(Describe(wide.WinningLines), Describe(all.WinningLines)) << name << ", " << words << " words";
   }
+  // Region by region, as positions of more lines than the search numbers are solved:
+  // with regions of both players searched together, the small ones valued and the
+  // others searched (valued ones that add up to an integer then fold into the spare
+  // count), and all valued.
+  for (int32_t valued : {0, 6, 12, 40})
+    for (bool every : {true, false}) {
+      const TSolveReport split = Solve(game, every, 1, 0, true, valued);
+      EXPECT_EQ(split.Result, all.Result) << name << ", by regions";
+      if (every) {
+        EXPECT_EQ(Describe(split.WinningLines), Describe(expected)) << name << ", by regions";
+      }
+      if (!expected.empty()) {
+        EXPECT_NE(Describe(expected).find(Describe({split.Line})), std::string::npos) << name << ", by regions";
+      }
+    }
   if (expected.empty()) {
     EXPECT_EQ(one.Line.Direction, 0) << name;
   } else {
@@ -92,6 +110,16 @@ const std::vector<std::string> TwoBlocks = {
     ".##..##.",
     "........",
 };
+// Islands of squares too far apart for any line of one to meet a line of another: many
+// regions where both players can move, which the solve by regions sums by value.
+const std::vector<std::string> Islands = {
+    "..............", ".##..##..#..#.", "..............", "..............",
+    ".#..##..#..##.", ".#..........#.", "..............",
+};
+// Two equal small islands and a larger one: the small ones, valued, cancel (each is its
+// own negative while both players have the same lines there) and fold into the spare
+// count, while the larger one, of more lines than are valued, is searched.
+const std::vector<std::string> TwinsAndOne = {"..............", ".##..##..###..", ".##..##..###..", ".............."};
 const std::vector<std::string> OuterRingWithoutHole = {"#####", "#####", "#####", "#####"};
 // Its only map is the mirror image on its diagonal.
 const std::vector<std::string> LShape = {".....", ".#...", ".#...", ".###.", "....."};
@@ -112,6 +140,17 @@ TReferenceGame GameAfterPicks(const TRaster& raster, const std::vector<size_t>& 
     const std::vector<TMove> lines = game.OpenLines(game.ToMove);
     EXPECT_LT(pick, lines.size());
     if (pick < lines.size()) game.Play(lines[pick]);
+  }
+  return game;
+}
+
+// A game where each mover in turn draws his last open line in enumeration order, which
+// lies in the lowest row of lines, furthest right.
+TReferenceGame GameAfterLastLines(const TRaster& raster, int32_t count) {
+  TReferenceGame game(raster);
+  for (int32_t i = 0; i < count; ++i) {
+    const std::vector<TMove> lines = game.OpenLines(game.ToMove);
+    if (!lines.empty()) game.Play(lines.back());
   }
   return game;
 }
@@ -482,6 +521,8 @@ TEST(SolverExhaustive, TableOfPositions) {
       {"two blocks", GameAfter(RasterFromRows(TwoBlocks), {})},
       {"two blocks after a line", GameAfter(RasterFromRows(TwoBlocks), {R(1, 1)})},
       {"unequal blocks", GameAfter(RasterFromRows(Unequal), {})},
+      {"twins and one after two lines in the larger", GameAfterLastLines(RasterFromRows(TwinsAndOne), 2)},
+      {"twins and one after three lines in the larger", GameAfterLastLines(RasterFromRows(TwinsAndOne), 3)},
       {"unequal blocks after two lines", GameAfter(RasterFromRows(Unequal), {H(6, 1), V(1, 1)})},
       // Regions of one player split off with spare moves on both sides, where the mover
       // wins only with lines after which passing is what he has left.
@@ -496,7 +537,8 @@ TEST(SolverExhaustive, TableOfPositions) {
 // the bounds decide: every position of many games from where few lines are left to the
 // end, on boards of several shapes.
 TEST(SolverExhaustive, RandomEndgames) {
-  const TRaster boards[] = {TRaster(7, 7), TRaster(8, 6), RasterFromRows(Holes), RasterFromRows(Unequal)};
+  const TRaster boards[] = {TRaster(7, 7), TRaster(8, 6), RasterFromRows(Holes), RasterFromRows(Unequal),
+                            RasterFromRows(Islands)};
   std::mt19937 random(5);
   int32_t wins = 0, losses = 0;
   for (const TRaster& raster : boards)
@@ -520,6 +562,114 @@ TEST(SolverExhaustive, RandomEndgames) {
     }
   EXPECT_GT(wins, 0);
   EXPECT_GT(losses, 0);
+}
+
+// Boards where, in the proofs of some first lines, the player who may answer every line
+// with its image has a spare move, or the mover has one where two replies would refute
+// his lines: a solver that claimed the mirror loss or the two-reply refutation there
+// lists false winning lines (4x9, 9x4) or drops true ones (8x5). The plain exhaustive
+// search takes minutes on these boards, so the lists are written out; the search agrees
+// with it on every smaller position tried (the tests above and below).
+TEST(SolverExhaustive, EveryWinningFirstLineOfNarrowBoards) {
+  struct TBoardCase {
+    int32_t Width, Height;
+    const char* Lines;
+  };
+  const TBoardCase cases[] = {
+      {4, 9, " 1,1/4 1,1/8 1,2/1 1,2/4 1,2/8 1,3/2 1,4/2 1,5/1 1,5/4 1,5/8 1,6/4 1,6/8"},
+      {9, 4, " 1,1/4 1,1/8 2,1/2 2,1/4 2,1/8 3,1/1 4,1/1 5,1/2 5,1/4 5,1/8 6,1/4 6,1/8"},
+      {8, 5,
+       " 1,1/2 1,1/4 1,1/8 2,1/2 2,1/4 3,1/2 4,1/2 4,1/8 5,1/2 5,1/4 5,1/8"
+       " 1,2/2 1,2/4 1,2/8 2,2/2 2,2/8 3,2/2 4,2/2 4,2/4 5,2/2 5,2/4 5,2/8"},
+  };
+  for (const TBoardCase& c : cases) {
+    const TReferenceGame game(TRaster(c.Width, c.Height));
+    const std::string name = std::to_string(c.Width) + "x" + std::to_string(c.Height);
+    EXPECT_EQ(Describe(Solve(game, true).WinningLines), c.Lines) << name;
+  }
+}
+
+// Islands of squares of the given sides (squares), in rows on a board of at most 50
+// cells a side, with two cells of no square between neighbours and around all, so no
+// line of one meets a line of another.
+TRaster IslandsOf(const std::vector<int32_t>& sides) {
+  constexpr int32_t Side = 50;
+  std::vector<std::pair<int32_t, int32_t>> corners;
+  int32_t left = 2, top = 2, rowHeight = 0, width = 0, height = 0;
+  for (int32_t side : sides) {
+    if (left + side + 2 > Side) {
+      left = 2;
+      top += rowHeight + 2;
+      rowHeight = 0;
+    }
+    corners.emplace_back(left, top);
+    width = std::max(width, left + side + 2);
+    height = std::max(height, top + side + 2);
+    rowHeight = std::max(rowHeight, side);
+    left += side + 2;
+  }
+  TRaster raster(width, height);
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) raster.SetSquare(x, y, false);
+  for (size_t i = 0; i < sides.size(); ++i)
+    for (int32_t y = 0; y < sides[i]; ++y)
+      for (int32_t x = 0; x < sides[i]; ++x) raster.SetSquare(corners[i].first + x, corners[i].second + y, true);
+  return raster;
+}
+
+// Positions of more open lines than the search numbers are solved region by region. Equal
+// islands cancel in pairs (the second player answers in the twin of each island), so an
+// even number of them plays as none and an odd number as one, also after a line in one
+// of them: many copies of a small island, with or without a larger island besides, are
+// won and lost as one or two copies with it, which the plain search solves, and a line
+// in any copy wins as it does in the first copy there. Small islands are valued; the
+// larger one is valued too, or, when fewer items are valued, searched, with the small
+// ones summed up to nought and folded into the spare count (every winning line is then
+// asked for only where all are valued: a line in a small island would leave them a sum
+// that is no integer, to be searched all together).
+TEST(SolverByRegions, PositionsOfManyLinesAsTheirIslands) {
+  struct TIslandCase {
+    int32_t Copies;     // of a 2 x 2 island
+    int32_t ExtraSide;  // an island of this side besides, or 0
+    int32_t ItemsValued;
+  };
+  const TIslandCase cases[] = {{34, 0, 40}, {35, 0, 40}, {34, 3, 40}, {34, 3, 100}, {35, 3, 100}};
+  for (const TIslandCase& c : cases) {
+    std::vector<int32_t> sides(size_t(c.Copies), 2), fewSides(size_t(2 - c.Copies % 2), 2);
+    if (c.ExtraSide > 0) {
+      sides.push_back(c.ExtraSide);
+      fewSides.push_back(c.ExtraSide);
+    }
+    const TReferenceGame game(IslandsOf(sides));
+    const std::string name = std::to_string(c.Copies) + " islands and one of " + std::to_string(c.ExtraSide) + ", " +
+                             std::to_string(c.ItemsValued) + " items valued";
+    ASSERT_GT(game.OpenLines(0).size(), size_t(MaxSolveLines)) << name;
+    // The same with one or two copies, by the plain search; the first copy's lines lie
+    // left of x = 5, the larger island's right of the last copy.
+    const TSolveReport few = Solve(TReferenceGame(IslandsOf(fewSides)), true);
+    const int32_t largerFrom = 4 * (2 - c.Copies % 2) + 1;
+    int32_t expectedWinning = 0;
+    for (const TMove& line : few.WinningLines) expectedWinning += line.X < 5 ? c.Copies : line.X >= largerFrom ? 1 : 0;
+    TSolveOptions options;
+    options.AllWinningLines = c.ItemsValued >= 100 || c.ExtraSide == 0;
+    options.ItemsValued = c.ItemsValued;
+    const TSolveReport report = SolvePosition(game.Raster, game.Players[0], game.Players[1], options);
+    EXPECT_EQ(report.Result, few.Result) << name;
+    if (options.AllWinningLines) {
+      EXPECT_EQ(report.FirstLinesWinning, expectedWinning) << name;
+      EXPECT_EQ(int32_t(report.WinningLines.size()), expectedWinning) << name;
+    }
+  }
+  // An odd number of small islands sums to no integer, so with the larger island
+  // searched they would all be searched together: more lines than the search numbers.
+  TReferenceGame withLarger(IslandsOf([] {
+    std::vector<int32_t> sides(35, 2);
+    sides.push_back(3);
+    return sides;
+  }()));
+  TSolveOptions options;
+  options.ItemsValued = 40;
+  EXPECT_THROW(SolvePosition(withLarger.Raster, withLarger.Players[0], withLarger.Players[1], options), TTooManyLines);
 }
 
 TEST(SolverSymmetries, OnlyThoseTheLinesHave) {

@@ -1,0 +1,79 @@
+#pragma once
+// Values of short partizan games under normal play (the last to move wins), in canonical
+// form, for summing independent regions of a position by value instead of searching them
+// together. Left is one fixed player (the mover of the whole solve), Right the other.
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace vexa {
+
+// A store of game forms by number. Every form put in is kept, canonical or not; the
+// comparisons work on any form, and Canonical gives the one simplest form of each value,
+// so two canonical numbers are equal as values exactly when they are the same number.
+class TGameValues {
+public:
+  // Thrown by the work below when the work allowed is used up, or when asked to stop.
+  struct TOverBudget : std::runtime_error {
+    TOverBudget() : std::runtime_error("the values take too much work") {}
+  };
+  struct TStopped : std::runtime_error {
+    TStopped() : std::runtime_error("stopped") {}
+  };
+
+  TGameValues();
+
+  // The canonical form of the game whose options are these (any forms of this store).
+  int32_t Canonical(std::vector<int32_t> left, std::vector<int32_t> right);
+  // The canonical form of a + b, for canonical a and b.
+  int32_t Sum(int32_t a, int32_t b);
+  // Whether a ≤ b as values: Right, moving second in a - b, wins.
+  bool LessEqual(int32_t a, int32_t b);
+  // Whether Left wins the game moving first (not g ≤ 0), or Right does (not 0 ≤ g).
+  bool LeftWinsFirst(int32_t g) { return !LessEqual(g, Zero); }
+  bool RightWinsFirst(int32_t g) { return !LessEqual(Zero, g); }
+  // The integer a canonical form stands for, if it is one.
+  std::optional<int32_t> Integer(int32_t g) const;
+  // The canonical form of the integer n.
+  int32_t FromInteger(int32_t n);
+  // The canonical form of -g, for canonical g: the roles of the players turned.
+  int32_t Negative(int32_t g);
+  // The canonical form of the sum of all these canonical forms (see the definition).
+  int32_t SumAll(std::vector<int32_t> games);
+
+  // The depth of the form's tree of options, a measure of how hard it is to add.
+  int32_t Birthday(int32_t g);
+
+  // Comparisons worked out so far (the measure of the work), the most allowed before
+  // TOverBudget, and a test of whether to stop, made every few thousand comparisons.
+  int64_t Work = 0;
+  int64_t WorkAllowed = INT64_MAX;
+  std::function<bool()> ShouldStop;
+  int32_t Forms() const { return int32_t(Games.size()); }
+
+  int32_t Zero = 0;
+
+private:
+  struct TGame {
+    std::vector<int32_t> Left;
+    std::vector<int32_t> Right;
+  };
+  std::vector<TGame> Games;
+  std::map<std::pair<std::vector<int32_t>, std::vector<int32_t>>, int32_t> Known;
+  std::map<std::pair<int32_t, int32_t>, bool> Comparisons;
+  std::map<std::pair<int32_t, int32_t>, int32_t> Sums;
+  std::map<int32_t, int32_t> Negatives;
+  std::map<int32_t, int32_t> Birthdays;
+
+  int32_t Intern(std::vector<int32_t> left, std::vector<int32_t> right);
+  bool BypassReversible(int32_t g, std::vector<int32_t>& options, bool forLeft);
+  void DropDominated(std::vector<int32_t>& options, bool forLeft);
+};
+
+}  // namespace vexa

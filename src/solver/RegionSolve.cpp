@@ -1,0 +1,449 @@
+#include "solver/RegionSolve.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <numeric>
+#include <optional>
+
+#include "board/RasterField.h"
+#include "players/Player.h"
+#include "solver/GameValues.h"
+#include "solver/LineTables.h"
+#include "solver/RegionValues.h"
+#include "solver/Regions.h"
+
+namespace vexa {
+
+// Why a position may be solved region by region. The items are each player's open lines
+// and the regions the sets of items closed under interaction (argued in Regions.cpp): a
+// move in one region strikes nothing outside it, so the position is the sum of its
+// regions as games, and its outcome follows from the values of the regions (GameValues):
+// a region may be replaced by any game of its value. Left is the mover.
+// - A region where one player alone can move is worth MostMoves of it to him, an
+//   integer (Regions.cpp argues that it plays as that many spare moves).
+// - A region of both players small enough to value by trying every move (RegionValues)
+//   gets its canonical value. Where that is an integer, the region counts as that many
+//   spare moves for one player, which is exactly what the search's spare count is.
+// - The integers are added up into the spare count; the other regions are searched
+//   together (as the search always did), with that spare count, when some region has no
+//   value; when every region has one, the sum of the values decides: the mover wins
+//   exactly when not sum ≤ 0.
+// - A first line in a region changes only that region: the line wins exactly when the
+//   other, to move in the sum with that region's value replaced by the value after the
+//   line, loses (0 ≤ that sum). Where the region was counted in the spare count and the
+//   value after the line is an integer too, the spare count changes by the difference;
+//   else the region after the line is searched with the others.
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// Regions of both players valued by trying every move (TSolveOptions::ItemsValued) give
+// up after so many positions (of connected parts) or comparisons of values each, and are
+// then searched.
+constexpr int64_t PositionsValued = 20000;
+constexpr int64_t ComparisonsPerRegion = 2000000;
+
+int32_t DirectionSlot(int32_t direction) { return direction == 1 ? 0 : direction == 2 ? 1 : direction == 4 ? 2 : 3; }
+
+// Every line open for either player, in the game's enumeration order, with what drawing
+// it strikes (from fresh players' bookkeeping, as in LineTables).
+struct TLineGraph {
+  std::vector<TMove> Lines;
+  std::vector<bool> Open[2];  // for the mover (0) and the other (1)
+  std::vector<std::vector<int32_t>> Own, Other;
+
+  TLineGraph(const TRaster& raster, const TField& mover, const TField& other) {
+    std::vector<int32_t> numberAt(size_t(4 * mover.Count), -1);
+    for (int32_t y = 0; y < mover.Height; ++y)
+      for (int32_t x = 0; x < mover.Width; ++x)
+        for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
+          const bool open[2] = {IsOpenIn(mover, x, y, d), IsOpenIn(other, x, y, d)};
+          if (!open[0] && !open[1]) continue;
+          numberAt[size_t(4 * (x + y * mover.Width) + DirectionSlot(d))] = int32_t(Lines.size());
+          Lines.push_back(TMove{x, y, d, 0});
+          for (int32_t side = 0; side < 2; ++side) Open[side].push_back(open[side]);
+        }
+    DeriveStrikes(raster, numberAt);
+  }
+
+  void DeriveStrikes(const TRaster& raster, const std::vector<int32_t>& numberAt) {
+    const TPlayer fresh[2] = {TPlayer(0, raster, "", true, 0), TPlayer(1, raster, "", true, 0)};
+    TPlayer work[2] = {fresh[0], fresh[1]};
+    Own.resize(Lines.size());
+    Other.resize(Lines.size());
+    for (size_t i = 0; i < Lines.size(); ++i)
+      for (int32_t id = 0; id < 2; ++id) {
+        work[id].RegisterMove(Lines[i], true);
+        const TField& before = fresh[id].RemainingField;
+        TField& after = work[id].RemainingField;
+        for (int32_t at = 0; at < after.Count; ++at) {
+          const int32_t gained = after.Points[size_t(at)].Lines & ~before.Points[size_t(at)].Lines;
+          for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
+            const int32_t number = (gained & d) ? numberAt[size_t(4 * at + DirectionSlot(d))] : -1;
+            if (number >= 0) (id == 0 ? Own : Other)[i].push_back(number);
+          }
+        }
+        after.Points = before.Points;
+      }
+  }
+};
+
+// The items, 2 * line + side, of each region.
+std::vector<std::vector<int32_t>> RegionsOf(const TLineGraph& graph) {
+  const int32_t items = 2 * int32_t(graph.Lines.size());
+  std::vector<int32_t> parent(static_cast<size_t>(items));
+  std::iota(parent.begin(), parent.end(), 0);
+  auto root = [&](int32_t item) {
+    while (parent[size_t(item)] != item) item = parent[size_t(item)] = parent[size_t(parent[size_t(item)])];
+    return item;
+  };
+  auto join = [&](int32_t a, int32_t b) { parent[size_t(root(a))] = root(b); };
+  for (int32_t line = 0; line < int32_t(graph.Lines.size()); ++line)
+    for (int32_t side = 0; side < 2; ++side) {
+      if (!graph.Open[side][size_t(line)]) continue;
+      for (int32_t struck : graph.Own[size_t(line)])
+        if (graph.Open[side][size_t(struck)]) join(2 * line + side, 2 * struck + side);
+      for (int32_t struck : graph.Other[size_t(line)])
+        if (graph.Open[1 - side][size_t(struck)]) join(2 * line + side, 2 * struck + 1 - side);
+    }
+  std::map<int32_t, std::vector<int32_t>> byRoot;
+  for (int32_t item = 0; item < items; ++item)
+    if (graph.Open[item & 1][size_t(item >> 1)]) byRoot[root(item)].push_back(item);
+  std::vector<std::vector<int32_t>> regions;
+  for (auto& [unused, members] : byRoot) regions.push_back(std::move(members));
+  return regions;
+}
+
+// A copy of the field where only these lines are open.
+TField OnlyOpen(const TField& field, const std::vector<TMove>& lines) {
+  TField only = field;
+  for (TGridPoint& point : only.Points) point.FreeLines = 0;
+  for (const TMove& line : lines) only.Points[size_t(line.X + line.Y * only.Width)].FreeLines |= line.Direction;
+  return only;
+}
+
+// One region: its lines for each player, numbered on their own, and its value.
+struct TRegion {
+  std::vector<TMove> Lines[2];
+  std::unique_ptr<TLineTables> Tables;
+  std::unique_ptr<TStrikesOf<LineSetWords>> Strikes;
+  std::unique_ptr<TRegionValues> Values;
+  TLineSet Left, Right;
+  std::optional<int32_t> Value;  // canonical, in the shared store
+
+  // The value after the mover draws this line of the region, if known.
+  std::optional<int32_t> ValueAfter(const TMove& line, TGameValues& store) const {
+    const int32_t number = Tables->NumberOf(line);
+    const TLineSet left = Left - Strikes->OwnStruck(number), right = Right - Strikes->OtherStruck(number);
+    if (Right.Empty()) return store.FromInteger(MostMoves(left, *Strikes));
+    return Values ? Values->Value(left, right) : std::nullopt;
+  }
+};
+
+void ValueRegion(const TRaster& raster, const TField& mover, const TField& other, int32_t itemsValued, TRegion& region,
+                 TGameValues& store, int64_t& positions) {
+  region.Tables =
+      std::make_unique<TLineTables>(raster, OnlyOpen(mover, region.Lines[0]), OnlyOpen(other, region.Lines[1]));
+  region.Strikes = std::make_unique<TStrikesOf<LineSetWords>>(*region.Tables);
+  region.Left = region.Tables->OpenIn(OnlyOpen(mover, region.Lines[0]));
+  region.Right = region.Tables->OpenIn(OnlyOpen(other, region.Lines[1]));
+  if (region.Right.Empty()) {
+    region.Value = store.FromInteger(MostMoves(region.Left, *region.Strikes));
+  } else if (region.Left.Empty()) {
+    region.Value = store.FromInteger(-MostMoves(region.Right, *region.Strikes));
+  } else if (region.Left.Count() + region.Right.Count() <= itemsValued) {
+    region.Values = std::make_unique<TRegionValues>(store, *region.Strikes, PositionsValued);
+    store.WorkAllowed = store.Work + ComparisonsPerRegion;
+    region.Value = region.Values->Value(region.Left, region.Right);
+    store.WorkAllowed = INT64_MAX;
+    positions += region.Values->PositionsValued();
+  }
+}
+
+bool InEnumerationOrder(const TMove& a, const TMove& b) {
+  if (a.Y != b.Y) return a.Y < b.Y;
+  if (a.X != b.X) return a.X < b.X;
+  return a.Direction < b.Direction;
+}
+
+class TRegionSolve {
+public:
+  TRegionSolve(const TRaster& raster, const TPlayer& mover, const TPlayer& other, const TSolveOptions& options)
+      : Raster(raster), Mover(mover), Other(other), Options(options), Start(TClock::now()) {}
+
+  TSolveReport Solve();
+
+private:
+  const TRaster& Raster;
+  const TPlayer& Mover;
+  const TPlayer& Other;
+  const TSolveOptions& Options;
+  TClock::time_point Start;
+  TGameValues Store;
+  std::vector<TRegion> Regions;
+  std::vector<size_t> Searched;  // regions without an integer value, searched together
+  // Valued regions whose values add up to an integer, folded into the spare count as one
+  // (GroupValue, canonical) where some region has no value.
+  std::vector<size_t> Grouped;
+  int32_t GroupValue = 0;
+  int32_t Spare = 0;  // the integer regions' values added up
+  bool AllValued = true;
+  TSolveReport Report;
+  std::map<int32_t, bool> WinsBySpare;  // for lines that leave the search's regions as they are
+
+  void Split();
+  void FoldValuedGroup();
+  void SolveByValues();
+  void SolveBySearch();
+  std::optional<bool> LineWinsOutside(size_t index, const TMove& line);
+  TSolveReport SubSolve(const std::vector<const TRegion*>& regions, const TMove* line, bool moverToMove, int32_t spare,
+                        bool allLines);
+  void Note(const TMove& line, bool wins);
+  bool TimeLeft(TSolveOptions& options) const;
+};
+
+void TRegionSolve::Split() {
+  const TLineGraph graph(Raster, Mover.RemainingField, Other.RemainingField);
+  int64_t positions = 0;
+  for (const std::vector<int32_t>& items : RegionsOf(graph)) {
+    TRegion& region = Regions.emplace_back();
+    for (int32_t item : items) region.Lines[item & 1].push_back(graph.Lines[size_t(item >> 1)]);
+    ValueRegion(Raster, Mover.RemainingField, Other.RemainingField, Options.ItemsValued, region, Store, positions);
+    const std::optional<int32_t> integer = region.Value ? Store.Integer(*region.Value) : std::nullopt;
+    if (integer) {
+      Spare += *integer;
+      continue;
+    }
+    Searched.push_back(Regions.size() - 1);
+    AllValued = AllValued && region.Value.has_value();
+  }
+  Report.Nodes += positions;
+  for (const TRegion& region : Regions) Report.FirstLines += int32_t(region.Lines[0].size());
+  if (!AllValued) FoldValuedGroup();
+}
+
+// Where some region has no value, the valued regions without an integer value would have
+// to be searched with it; but when their values add up to an integer, they are together
+// worth that many spare moves, as one region of that value would be. Often they do: equal
+// regions of opposite roles cancel, and switches pair up. The sum is given up on when it
+// takes too much work, and the regions are then searched.
+void TRegionSolve::FoldValuedGroup() {
+  std::vector<size_t> valued;
+  std::vector<int32_t> values;
+  for (size_t index : Searched)
+    if (Regions[index].Value) {
+      valued.push_back(index);
+      values.push_back(*Regions[index].Value);
+    }
+  if (valued.empty()) return;
+  std::optional<int32_t> sum;
+  Store.WorkAllowed = Store.Work + ComparisonsPerRegion;
+  try {
+    sum = Store.SumAll(values);
+  } catch (const TGameValues::TOverBudget&) {
+  }
+  Store.WorkAllowed = INT64_MAX;
+  const std::optional<int32_t> integer = sum ? Store.Integer(*sum) : std::nullopt;
+  if (!integer) return;
+  Grouped = valued;
+  GroupValue = *sum;
+  Spare += *integer;
+  std::erase_if(Searched, [&](size_t index) { return Regions[index].Value.has_value(); });
+}
+
+void TRegionSolve::Note(const TMove& line, bool wins) {
+  TMove move = line;
+  move.Player = Mover.Id;
+  if (wins) {
+    ++Report.FirstLinesWinning;
+    Report.WinningLines.push_back(move);
+    if (Report.Line.Direction == 0 || InEnumerationOrder(move, Report.Line)) Report.Line = move;
+  } else {
+    ++Report.FirstLinesLosing;
+  }
+}
+
+// Every region valued: the sum decides, and each first line by the sum after it.
+// Adding a game of many options to others is where the work of sums blows up, while
+// comparing two games costs about the product of their sizes; so the hardest value H
+// (the region with the oldest birthday) is left out of the sum A of the others and only
+// compared: A + H ≤ 0 exactly when A ≤ -H, and 0 ≤ A + H exactly when -H ≤ A. The sum
+// without another region R is A and R's negative, as R + -R = 0.
+void TRegionSolve::SolveByValues() {
+  size_t hard = 0;
+  for (size_t r = 0; r < Regions.size(); ++r)
+    if (Store.Birthday(*Regions[r].Value) > Store.Birthday(*Regions[hard].Value)) hard = r;
+  std::vector<int32_t> values;
+  for (size_t r = 0; r < Regions.size(); ++r)
+    if (r != hard) values.push_back(*Regions[r].Value);
+  const int32_t others = Store.SumAll(values);
+  const int32_t hardValue = Regions.empty() ? Store.Zero : *Regions[hard].Value;
+  const int32_t hardNegative = Store.Negative(hardValue);
+  Report.Result = Store.LessEqual(others, hardNegative) ? TSolveResult::Loss : TSolveResult::Win;
+  // Where the mover loses, every line loses; only the count is wanted then.
+  if (Report.Result == TSolveResult::Loss && !Options.AllWinningLines) {
+    Report.FirstLinesLosing = Report.FirstLines;
+    return;
+  }
+  // A line's outcome depends only on the region's value before and after it (and on
+  // whether the region is the hard one), and most regions share a few values.
+  std::map<std::pair<int32_t, int32_t>, bool> known;
+  for (size_t r = 0; r < Regions.size(); ++r) {
+    const TRegion& region = Regions[r];
+    if (region.Lines[0].empty()) continue;
+    const int32_t rest = r == hard ? others : Store.Sum(others, Store.Negative(*region.Value));
+    for (const TMove& line : region.Lines[0]) {
+      const std::optional<int32_t> after = region.ValueAfter(line, Store);
+      // Valued regions value every position within them; a missing one is a fault.
+      if (!after) throw std::logic_error("a valued region lacks the value after a line");
+      const std::pair<int32_t, int32_t> key{r == hard ? -1 : *region.Value, *after};
+      auto it = known.find(key);
+      // The other, to move in rest + after (+ H), loses exactly when 0 ≤ that sum.
+      if (it == known.end())
+        it = known
+                 .emplace(key, r == hard ? Store.LessEqual(Store.Negative(rest), *after)
+                                         : Store.LessEqual(hardNegative, Store.Sum(rest, *after)))
+                 .first;
+      Note(line, it->second);
+      if (!Options.AllWinningLines && Report.FirstLinesWinning > 0) return;
+    }
+  }
+}
+
+bool TRegionSolve::TimeLeft(TSolveOptions& options) const {
+  if (Options.SecondsLimit <= 0) return true;
+  options.SecondsLimit = Options.SecondsLimit - std::chrono::duration<double>(TClock::now() - Start).count();
+  return options.SecondsLimit > 0;
+}
+
+// The search on these regions together, after the mover's line when given (which lies in
+// one of them), with the player to move as given and spare moves for him.
+TSolveReport TRegionSolve::SubSolve(const std::vector<const TRegion*>& regions, const TMove* line, bool moverToMove,
+                                    int32_t spare, bool allLines) {
+  std::vector<TMove> lines[2];
+  for (const TRegion* region : regions)
+    for (int32_t side = 0; side < 2; ++side)
+      lines[side].insert(lines[side].end(), region->Lines[side].begin(), region->Lines[side].end());
+  TPlayer mover = Mover, other = Other;
+  mover.RemainingField = OnlyOpen(Mover.RemainingField, lines[0]);
+  other.RemainingField = OnlyOpen(Other.RemainingField, lines[1]);
+  if (line) {
+    TMove move = *line;
+    move.Player = Mover.Id;
+    mover.RegisterMove(move, true);
+    other.RegisterMove(move, true);
+  }
+  TSolveOptions options = Options;
+  options.AllWinningLines = allLines;
+  if (!moverToMove) options.OnProgress = nullptr;
+  TSolveReport report;
+  if (!TimeLeft(options)) return report;
+  const TField& toMove = moverToMove ? mover.RemainingField : other.RemainingField;
+  const TField& waiting = moverToMove ? other.RemainingField : mover.RemainingField;
+  report = SolveFields(Raster, TRootFields{toMove, waiting, moverToMove ? Mover.Id : Other.Id, spare}, options);
+  Report.Nodes += report.Nodes;
+  Report.TableHits += report.TableHits;
+  return report;
+}
+
+// Whether the mover's line in a region counted in the spare count wins; none when the
+// solve ran out of time. The line changes only what its region (or the group of regions
+// it is part of) is worth: when that is an integer again, the spare count changes by the
+// difference; else the region, or the whole group, is searched after the line with the
+// regions searched anyway.
+std::optional<bool> TRegionSolve::LineWinsOutside(size_t index, const TMove& line) {
+  const TRegion& region = Regions[index];
+  const bool grouped = std::find(Grouped.begin(), Grouped.end(), index) != Grouped.end();
+  const int32_t before = grouped ? GroupValue : *region.Value;
+  std::optional<int32_t> after = region.ValueAfter(line, Store);
+  if (after && grouped) after = Store.Sum(Store.Sum(GroupValue, Store.Negative(*region.Value)), *after);
+  const std::optional<int32_t> integer = after ? Store.Integer(*after) : std::nullopt;
+  std::vector<const TRegion*> searched;
+  for (size_t other : Searched) searched.push_back(&Regions[other]);
+  const int32_t spareBefore = Spare - *Store.Integer(before);
+  TSolveReport reply;
+  if (integer) {
+    const int32_t spare = spareBefore + *integer;
+    auto known = WinsBySpare.find(spare);
+    if (known != WinsBySpare.end()) return known->second;
+    reply = SubSolve(searched, nullptr, false, -spare, false);
+    if (reply.Result != TSolveResult::Unknown) WinsBySpare[spare] = reply.Result == TSolveResult::Loss;
+  } else {
+    if (grouped)
+      for (size_t member : Grouped) searched.push_back(&Regions[member]);
+    else searched.push_back(&region);
+    reply = SubSolve(searched, &line, false, -spareBefore, false);
+  }
+  if (reply.Result == TSolveResult::Unknown) return std::nullopt;
+  return reply.Result == TSolveResult::Loss;
+}
+
+// Some region without a value: the search takes those regions together, with the
+// integers as spare moves; lines elsewhere are tried one by one.
+void TRegionSolve::SolveBySearch() {
+  std::vector<const TRegion*> searched;
+  for (size_t index : Searched) searched.push_back(&Regions[index]);
+  const TSolveReport main = SubSolve(searched, nullptr, true, Spare, Options.AllWinningLines);
+  Report.Symmetries = main.Symmetries;
+  Report.FirstLinesWinning = main.FirstLinesWinning;
+  Report.FirstLinesLosing = main.FirstLinesLosing;
+  Report.WinningLines = main.WinningLines;
+  if (main.Line.Direction != 0) Report.Line = main.Line;
+  bool undecided = main.Result == TSolveResult::Unknown;
+  for (size_t index = 0; index < Regions.size(); ++index) {
+    if (std::find(Searched.begin(), Searched.end(), index) != Searched.end()) continue;
+    for (const TMove& line : Regions[index].Lines[0]) {
+      if (!Options.AllWinningLines && Report.Line.Direction != 0) break;
+      const std::optional<bool> wins = LineWinsOutside(index, line);
+      if (wins) Note(line, *wins);
+      undecided = undecided || !wins;
+    }
+  }
+  if (Report.Line.Direction != 0) Report.Result = TSolveResult::Win;
+  else if (!undecided) Report.Result = TSolveResult::Loss;
+  if (Report.Line.Direction != 0 && main.Line.Direction != 0) Report.Line = main.Line;
+}
+
+TSolveReport TRegionSolve::Solve() {
+  Store.ShouldStop = [this] {
+    TSolveOptions left = Options;
+    return !TimeLeft(left) || (Options.StopRequest && Options.StopRequest->load());
+  };
+  try {
+    Split();
+    if (AllValued) SolveByValues();
+    else SolveBySearch();
+  } catch (const TGameValues::TStopped&) {
+    Report.Result = TSolveResult::Unknown;
+  }
+  if (!Options.AllWinningLines) {
+    Report.WinningLines.clear();
+  } else {
+    std::sort(Report.WinningLines.begin(), Report.WinningLines.end(), InEnumerationOrder);
+    if (Report.Result == TSolveResult::Win && !Report.WinningLines.empty()) Report.Line = Report.WinningLines[0];
+  }
+  Report.Nodes += 1;  // the position itself
+  Report.Seconds = std::chrono::duration<double>(TClock::now() - Start).count();
+  return Report;
+}
+
+}  // namespace
+
+int32_t OpenLineCount(const TField& open0, const TField& open1) {
+  int32_t count = 0;
+  for (int32_t y = 0; y < open0.Height; ++y)
+    for (int32_t x = 0; x < open0.Width; ++x)
+      for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1)
+        if (IsOpenIn(open0, x, y, d) || IsOpenIn(open1, x, y, d)) ++count;
+  return count;
+}
+
+TSolveReport SolveByRegions(const TRaster& raster, const TPlayer& mover, const TPlayer& other,
+                            const TSolveOptions& options) {
+  return TRegionSolve(raster, mover, other, options).Solve();
+}
+
+}  // namespace vexa
