@@ -91,7 +91,10 @@ std::vector<TCommandInfo> MakeCommands() {
        "Solves the position after MOVES on BOARD exactly: whether the player to move wins\n"
        "with perfect play by both sides (whoever cannot move loses; there are no draws),\n"
        "one winning line, the search nodes, the transposition-table hits and the time.\n"
-       "At most 256 lines may be open in the position (the empty 10x10 board has 224).\n"
+       "A position of many open lines is split into independent regions; small regions\n"
+       "are valued and added up, and at most 256 open lines may have to be searched\n"
+       "together (the empty 10x10 board has 224; empty boards of 11x11 and more are\n"
+       "refused).\n"
        "On a terminal a progress line on stderr shows how far it got. Ctrl+C (SIGINT)\n"
        "ends the solve as the time limit does, with what was proven so far; a second\n"
        "Ctrl+C ends the program at once.\n",

@@ -58,7 +58,8 @@ void TLineTables::NumberLines(const TField& open0, const TField& open1) {
         if (!IsOpenIn(open0, x, y, d) && !IsOpenIn(open1, x, y, d)) continue;
         if (int32_t(Lines.size()) == MaxSolveLines)
           throw TTooManyLines("more than " + std::to_string(MaxSolveLines) +
-                              " lines are open; the solver numbers at most that many");
+                              " open lines would have to be searched together (one region, or regions "
+                              "whose values do not decide the game); the search takes at most that many");
         NumberAt[size_t(4 * at + DirectionSlot(d))] = int32_t(Lines.size());
         Lines.push_back(TMove{x, y, d, 0});
       }
