@@ -116,15 +116,23 @@ std::vector<TMove> MovesFromOptions(const TParsedArgs& parsed) {
   return ParseMoves(parsed.Value("--moves"));
 }
 
-// One pass over the text; only the moves are kept, never a copy of every item.
+// One pass over the text; only the moves are kept, never a copy of every item. A line
+// whose first item begins with '#' is a comment, as a match's game record starts with.
 std::vector<TMove> ParseMoves(const std::string& text) {
   std::vector<TMove> moves;
   size_t at = 0;
+  bool lineStart = true;
   while (at < text.size()) {
     if (IsSeparator(text[at])) {
+      if (text[at] == '\n') lineStart = true;
       ++at;
       continue;
     }
+    if (lineStart && text[at] == '#') {
+      while (at < text.size() && text[at] != '\n') ++at;
+      continue;
+    }
+    lineStart = false;
     size_t end = at;
     while (end < text.size() && !IsSeparator(text[end])) ++end;
     moves.push_back(ParseMove(text.substr(at, end - at), moves.size() + 1));
