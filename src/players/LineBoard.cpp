@@ -84,16 +84,17 @@ void TLineBoard::Load(const TLineGeometry& geometry, const TPlayer& player0, con
       for (const int32_t other : geometry.Conflicts(line)) threats += OpenFlags[p ^ 1][size_t(other)];
       ThreatCounts[p][size_t(line)] = threats;
     }
-  // Reserves join one by one, so each run is counted as it grows.
   for (int32_t p = 0; p < 2; ++p)
     for (int32_t line = 0; line < int32_t(count); ++line) {
       if (!IsOpen(p, line)) continue;
       if (ThreatCounts[p][size_t(line)] > 0) {
         Link(p, line);
-      } else {
-        ++ReserveCount[p];
-        ReserveChanged(p, line, true);
+        continue;
       }
+      ++ReserveCount[p];
+      // Each run counted once, from its first reserve.
+      const int32_t before = geometry.Before[size_t(line)];
+      if (before < 0 || !IsReserve(p, before)) SureCount[p] += HalfUp(1 + RunFrom(p, line, geometry.After));
     }
   Closed.clear();
   Closed.reserve(4096);

@@ -42,6 +42,16 @@ void ShuffleTies(const TLineBoard& board, int32_t player, std::vector<int32_t>& 
   }
 }
 
+// One of the lines with the best value of the last full search, by the generator, so
+// that games from different seeds may differ. The lines are sorted by value, best first;
+// their values come through order.
+int32_t AmongBest(const std::vector<int32_t>& lines, const std::vector<int32_t>& values,
+                  const std::vector<size_t>& order, TRandom& generator) {
+  size_t ties = 1;
+  while (ties < lines.size() && values[order[ties]] == values[order[0]]) ++ties;
+  return lines[size_t(generator.Next(int32_t(ties)))];
+}
+
 }  // namespace
 
 int32_t RatePosition(const TLineBoard& board, int32_t player) {
@@ -129,7 +139,9 @@ TStrongResult TStrongSearch::Run(int32_t player, TRandom& generator) {
     size_t completed = 0, bestAt = 0;
     for (; completed < lines.size(); ++completed) {
       Board.Play(player, lines[completed]);
-      const int32_t value = -Node(player ^ 1, depth - 1, 1, -Infinity, -alpha);
+      // A window open just below the best so far, so that a line as good as the best
+      // gets its exact value and the tie can be broken at the end.
+      const int32_t value = -Node(player ^ 1, depth - 1, 1, -Infinity, 1 - alpha);
       Board.Undo();
       if (Aborted) break;
       values[completed] = value;
@@ -152,6 +164,7 @@ TStrongResult TStrongSearch::Run(int32_t player, TRandom& generator) {
     std::vector<int32_t> sorted(lines.size());
     for (size_t i = 0; i < order.size(); ++i) sorted[i] = lines[order[i]];
     lines.swap(sorted);
+    result.Line = AmongBest(lines, values, order, generator);
     // Deeper searches would see the same: the tree ended before the horizon everywhere,
     // or the result is proven within it.
     if (!ReachedHorizon || std::abs(best) >= StrongDecided) break;
