@@ -66,28 +66,25 @@ void TLineBoard::Load(const TLineGeometry& geometry, const TPlayer& player0, con
   const size_t count = size_t(geometry.Count());
   const TPlayer* players[2] = {&player0, &player1};
   for (int32_t p = 0; p < 2; ++p) {
-    OpenFlags[p].assign(count, 0);
-    ThreatCounts[p].assign(count, 0);
-    NextInBucket[p].assign(count, -1);
-    PrevInBucket[p].assign(count, -1);
+    States[p].assign(count, TLineState{});
     BucketHead[p].fill(-1);
     OpenCount[p] = ReserveCount[p] = SureCount[p] = 0;
     TMove cursor{0, 0, dirHorizontal, p};
     while (NextMove(players[p]->RemainingField, cursor)) {
-      OpenFlags[p][size_t(geometry.Number(cursor))] = 1;
+      States[p][size_t(geometry.Number(cursor))].Open = 1;
       ++OpenCount[p];
     }
   }
   for (int32_t p = 0; p < 2; ++p)
     for (int32_t line = 0; line < int32_t(count); ++line) {
       int16_t threats = 0;
-      for (const int32_t other : geometry.Conflicts(line)) threats += OpenFlags[p ^ 1][size_t(other)];
-      ThreatCounts[p][size_t(line)] = threats;
+      for (const int32_t other : geometry.Conflicts(line)) threats += States[p ^ 1][size_t(other)].Open;
+      States[p][size_t(line)].Threats = threats;
     }
   for (int32_t p = 0; p < 2; ++p)
     for (int32_t line = 0; line < int32_t(count); ++line) {
       if (!IsOpen(p, line)) continue;
-      if (ThreatCounts[p][size_t(line)] > 0) {
+      if (States[p][size_t(line)].Threats > 0) {
         Link(p, line);
         continue;
       }
@@ -106,18 +103,21 @@ void TLineBoard::Load(const TLineGeometry& geometry, const TPlayer& player0, con
 // Buckets and runs
 
 void TLineBoard::Link(int32_t player, int32_t line) {
-  int32_t& head = BucketHead[player][size_t(ThreatCounts[player][size_t(line)])];
-  NextInBucket[player][size_t(line)] = head;
-  PrevInBucket[player][size_t(line)] = -1;
-  if (head >= 0) PrevInBucket[player][size_t(head)] = line;
+  std::vector<TLineState>& states = States[player];
+  TLineState& state = states[size_t(line)];
+  int32_t& head = BucketHead[player][size_t(state.Threats)];
+  state.Next = head;
+  state.Prev = -1;
+  if (head >= 0) states[size_t(head)].Prev = line;
   head = line;
 }
 
 void TLineBoard::Unlink(int32_t player, int32_t line) {
-  const int32_t next = NextInBucket[player][size_t(line)], prev = PrevInBucket[player][size_t(line)];
-  if (prev >= 0) NextInBucket[player][size_t(prev)] = next;
-  else BucketHead[player][size_t(ThreatCounts[player][size_t(line)])] = next;
-  if (next >= 0) PrevInBucket[player][size_t(next)] = prev;
+  std::vector<TLineState>& states = States[player];
+  const TLineState& state = states[size_t(line)];
+  if (state.Prev >= 0) states[size_t(state.Prev)].Next = state.Next;
+  else BucketHead[player][size_t(state.Threats)] = state.Next;
+  if (state.Next >= 0) states[size_t(state.Next)].Prev = state.Prev;
 }
 
 int32_t TLineBoard::RunFrom(int32_t player, int32_t line, const std::vector<int32_t>& step) const {
@@ -141,19 +141,19 @@ void TLineBoard::ReserveChanged(int32_t player, int32_t line, bool joins) {
 // Closes an open line of the player; the opponent's lines in conflict with it lose a
 // threat, and those left without any become reserves.
 void TLineBoard::Close(int32_t player, int32_t line) {
-  if (ThreatCounts[player][size_t(line)] > 0) {
+  if (States[player][size_t(line)].Threats > 0) {
     Unlink(player, line);
   } else {
     --ReserveCount[player];
     ReserveChanged(player, line, false);
   }
-  OpenFlags[player][size_t(line)] = 0;
+  States[player][size_t(line)].Open = 0;
   --OpenCount[player];
   const int32_t other = player ^ 1;
   for (const int32_t conflict : Geometry->Conflicts(line)) {
     const bool open = IsOpen(other, conflict);
     if (open) Unlink(other, conflict);
-    const int16_t threats = --ThreatCounts[other][size_t(conflict)];
+    const int16_t threats = --States[other][size_t(conflict)].Threats;
     if (!open) continue;
     if (threats > 0) {
       Link(other, conflict);
@@ -173,19 +173,19 @@ void TLineBoard::Reopen(int32_t player, int32_t line) {
     const int32_t conflict = *it;
     const bool open = IsOpen(other, conflict);
     if (open) {
-      if (ThreatCounts[other][size_t(conflict)] > 0) {
+      if (States[other][size_t(conflict)].Threats > 0) {
         Unlink(other, conflict);
       } else {
         ReserveChanged(other, conflict, false);
         --ReserveCount[other];
       }
     }
-    ++ThreatCounts[other][size_t(conflict)];
+    ++States[other][size_t(conflict)].Threats;
     if (open) Link(other, conflict);
   }
-  OpenFlags[player][size_t(line)] = 1;
+  States[player][size_t(line)].Open = 1;
   ++OpenCount[player];
-  if (ThreatCounts[player][size_t(line)] > 0) {
+  if (States[player][size_t(line)].Threats > 0) {
     Link(player, line);
   } else {
     ++ReserveCount[player];
@@ -217,7 +217,7 @@ int32_t TLineBoard::Contested(int32_t player, std::span<int32_t> out) const {
   int32_t written = 0;
   for (int32_t threats = MaxThreats; threats >= 1 && written < int32_t(out.size()); --threats)
     for (int32_t line = BucketHead[player][size_t(threats)]; line >= 0 && written < int32_t(out.size());
-         line = NextInBucket[player][size_t(line)])
+         line = States[player][size_t(line)].Next)
       out[size_t(written++)] = line;
   return written;
 }

@@ -65,8 +65,8 @@ public:
   // Takes back the last line Play drew.
   void Undo();
 
-  bool IsOpen(int32_t player, int32_t line) const { return OpenFlags[player][size_t(line)] != 0; }
-  int32_t Threats(int32_t player, int32_t line) const { return ThreatCounts[player][size_t(line)]; }
+  bool IsOpen(int32_t player, int32_t line) const { return States[player][size_t(line)].Open != 0; }
+  int32_t Threats(int32_t player, int32_t line) const { return States[player][size_t(line)].Threats; }
   int32_t OpenLines(int32_t player) const { return OpenCount[player]; }
   int32_t Reserves(int32_t player) const { return ReserveCount[player]; }
   int32_t SureMoves(int32_t player) const { return SureCount[player]; }
@@ -82,11 +82,16 @@ public:
   int32_t RunStart(int32_t player) const;
 
 private:
+  // What the board keeps of one line for one player, together, since a drawn line
+  // reads and writes all of it for each line in its block.
+  struct TLineState {
+    int32_t Next = -1, Prev = -1;  // the contested open lines by threat count, as linked lists
+    int16_t Threats = 0;
+    uint8_t Open = 0;
+  };
+
   const TLineGeometry* Geometry = nullptr;
-  std::vector<uint8_t> OpenFlags[2];
-  std::vector<int16_t> ThreatCounts[2];
-  // The contested open lines by threat count, as lists linked through these.
-  std::vector<int32_t> NextInBucket[2], PrevInBucket[2];
+  std::vector<TLineState> States[2];
   std::array<int32_t, MaxThreats + 1> BucketHead[2];
   int32_t OpenCount[2] = {0, 0};
   int32_t ReserveCount[2] = {0, 0};
@@ -96,7 +101,8 @@ private:
   std::vector<int32_t> PlayStarts;
 
   bool IsReserve(int32_t player, int32_t line) const {
-    return OpenFlags[player][size_t(line)] && ThreatCounts[player][size_t(line)] == 0;
+    const TLineState& state = States[player][size_t(line)];
+    return state.Open && state.Threats == 0;
   }
   void Link(int32_t player, int32_t line);
   void Unlink(int32_t player, int32_t line);
