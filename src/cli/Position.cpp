@@ -88,6 +88,12 @@ int32_t DirectionFromLetter(const std::string& letter) {
   return 0;
 }
 
+// A comment opens with '#' and a blank, as a match's game record starts; a board file's
+// rows of '#' given by mistake stay malformed moves.
+bool IsComment(const std::string& text, size_t at) {
+  return text[at] == '#' && at + 1 < text.size() && (text[at + 1] == ' ' || text[at + 1] == '\t');
+}
+
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ';'; }
 
 TMove ParseMove(const std::string& item, size_t position) {
@@ -117,7 +123,7 @@ std::vector<TMove> MovesFromOptions(const TParsedArgs& parsed) {
 }
 
 // One pass over the text; only the moves are kept, never a copy of every item. A line
-// whose first item begins with '#' is a comment, as a match's game record starts with.
+// whose first item is a comment is skipped to its end.
 std::vector<TMove> ParseMoves(const std::string& text) {
   std::vector<TMove> moves;
   size_t at = 0;
@@ -128,7 +134,7 @@ std::vector<TMove> ParseMoves(const std::string& text) {
       ++at;
       continue;
     }
-    if (lineStart && text[at] == '#') {
+    if (lineStart && IsComment(text, at)) {
       while (at < text.size() && text[at] != '\n') ++at;
       continue;
     }
