@@ -92,7 +92,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }
 
 bool ReplaceFile(const std::string& target, const std::string& temp, const std::string& bytes) {
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes.data(), bytes.size());
   // A file system that cannot sync (a pipe-like target, a read-only mount) still wrote.

@@ -19,7 +19,8 @@ bool ReadUpTo(int fd, size_t limit, std::string& bytes);
 
 // Writes bytes to temp, pushes them to the disk, and renames temp over target only when
 // every step succeeded; otherwise temp is removed and target keeps what it held. False
-// with errno set on failure.
+// with errno set on failure. A link planted at temp is refused, not followed, since its
+// name is easy to guess.
 bool ReplaceFile(const std::string& target, const std::string& temp, const std::string& bytes);
 
 // This process's temporary file for a file being replaced in folder:

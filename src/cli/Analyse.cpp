@@ -8,7 +8,9 @@
 #include "Lines.h"
 #include "Commands.h"
 #include "Position.h"
+#include "StrongOptions.h"
 #include "game/Game.h"
+#include "players/StrongSearch.h"
 #include "game/Globals.h"
 
 namespace vexa {
@@ -49,6 +51,7 @@ struct TAnalysis {
   std::vector<TGreedyResult> Greedy;
   TCandidateList Candidates;
   std::vector<TSearchReport> Searches;
+  TStrongChoice Strong;
 };
 
 // Scores every open line the way strengths 1, 2 and 3 do.
@@ -72,7 +75,7 @@ TSearchReport RunSearch(TGame& game, TPlayer& player, int strength, const char* 
   return result;
 }
 
-TAnalysis Analyse(TGame& game) {
+TAnalysis Analyse(TGame& game, const TStrongSettings& strong) {
   TAnalysis analysis;
   analysis.ToMove = game.Current;
   TPlayer& player = *game.Players[analysis.ToMove];
@@ -80,6 +83,8 @@ TAnalysis Analyse(TGame& game) {
   player.TopCandidates(*game.Players[analysis.ToMove ^ 1], analysis.Candidates);
   analysis.Searches.push_back(RunSearch(game, player, 4, "minimax"));
   analysis.Searches.push_back(RunSearch(game, player, 5, "alpha-beta"));
+  TStrongPlayer strongPlayer(strong);
+  analysis.Strong = strongPlayer.Choose(game, player);
   return analysis;
 }
 
@@ -90,6 +95,38 @@ std::string LineList(const std::vector<TMove>& lines) {
     text += FormatLine(line);
   }
   return text;
+}
+
+// What strength 6's value rests on: the solver's proof or the search's rating.
+std::string StrongValue(const TStrongChoice& choice) {
+  if (choice.Exact == TSolveResult::Win) return "win (solved)";
+  std::string text = choice.Exact == TSolveResult::Loss ? "loss (solved), search value " : "value ";
+  if (choice.Value >= StrongDecided) return text + "win in the lines searched";
+  if (choice.Value <= -StrongDecided) return text + "loss in the lines searched";
+  return text + std::to_string(choice.Value);
+}
+
+std::string StrongText(const TStrongChoice& choice) {
+  std::string text = "Strength 6 (strong): ";
+  if (!choice.Found) return text + "no line\n";
+  char figures[200];
+  std::snprintf(figures, sizeof figures, "; depth %d, %lld search nodes, %lld solver nodes, %.3f s", choice.Depth,
+                (long long)choice.SearchNodes, (long long)choice.SolverNodes, choice.Seconds);
+  return text + FormatLine(choice.Line) + ", " + StrongValue(choice) + figures + "\n";
+}
+
+TJson StrongJson(const TStrongChoice& choice) {
+  const char* exact = choice.Exact == TSolveResult::Win ? "win" : choice.Exact == TSolveResult::Loss ? "loss" : "";
+  return TJson::Object()
+      .Set("strength", StrongLevel)
+      .Set("name", "strong")
+      .Set("line", LineJson(choice.Found ? choice.Line : TMove{0, 0, 0, 0}))
+      .Set("solved", *exact ? TJson(exact) : TJson())
+      .Set("value", choice.Found ? TJson(choice.Value) : TJson())
+      .Set("depth", choice.Depth)
+      .Set("search_nodes", choice.SearchNodes)
+      .Set("solver_nodes", choice.SolverNodes)
+      .Set("seconds", choice.Seconds);
 }
 
 std::string TextReport(const TGame& game, const TAnalysis& analysis) {
@@ -120,7 +157,7 @@ std::string TextReport(const TGame& game, const TAnalysis& analysis) {
                                        : FormatLine(search.Line) + ", value " + std::to_string(search.Value);
     text += "; " + std::string(figures) + "\n";
   }
-  return text;
+  return text + StrongText(analysis.Strong);
 }
 
 TJson GreedyJson(const TGreedyResult& greedy) {
@@ -159,7 +196,8 @@ TJson JsonReport(const TGame& game, const TAnalysis& analysis) {
            TJson::Array().Push(game.Players[0]->RemainingMoves).Push(game.Players[1]->RemainingMoves))
       .Set("greedy", greedy)
       .Set("top_candidates", candidates)
-      .Set("search", searches);
+      .Set("search", searches)
+      .Set("strong", StrongJson(analysis.Strong));
 }
 
 }  // namespace
@@ -171,7 +209,7 @@ int RunAnalyse(const std::vector<std::string>& args) {
   {
     const TCommandGame position(*parsed);
     TGame& game = position.Game();
-    const TAnalysis analysis = Analyse(game);
+    const TAnalysis analysis = Analyse(game, StrongSettingsFromOptions(*parsed).Sides[game.Current]);
     out = parsed->Has("--json") ? JsonReport(game, analysis).Dump() : TextReport(game, analysis);
   }
   std::fputs(out.c_str(), stdout);

@@ -26,6 +26,12 @@ const char* const CommonOptionsHelp =
     "  -h, --help          print this help and exit\n"
     "  --version           print the version and the build id and exit\n";
 
+const char* const StrongBudgetHelp =
+    "  --move-time S       strength 6's time per move in seconds (default 1); A,B\n"
+    "                      gives player 0 A and player 1 B\n"
+    "  --move-nodes N      strength 6's search nodes per move instead of time, so\n"
+    "                      that its choices repeat exactly; A,B as for --move-time\n";
+
 std::vector<TOptionRule> WithMoveOptions(std::vector<TOptionRule> options) {
   options.push_back({"--moves", "", true});
   options.push_back({"--moves-file", "", true});
@@ -39,37 +45,49 @@ std::vector<TCommandInfo> MakeCommands() {
                       "players' numbers of remaining moves.\n",
                       "  --json              every grid point and both players' open lines as JSON\n",
                       WithMoveOptions({{"--json", "", false}})});
-  commands.push_back({"analyse", "BOARD [--moves MOVES | --moves-file FILE] [--json]",
+  commands.push_back({"analyse", "BOARD [--moves MOVES | --moves-file FILE] [--json] [--move-time S | --move-nodes N]",
                       "what each computer strength makes of it",
                       "For the player to move after MOVES on BOARD: the best score of strengths 1\n"
                       "(defensive), 2 (offensive) and 3 (balanced) with every line that reaches it, the\n"
                       "five top candidates of the look-ahead, and the line that strengths 4 (minimax) and\n"
                       "5 (alpha-beta) choose with its value, the search nodes, the progress units and the\n"
-                      "time taken.\n",
-                      "  --json              the same as JSON\n", WithMoveOptions({{"--json", "", false}})});
+                      "time taken; then strength 6 (strong)'s line with its value: 'win' or 'loss' when\n"
+                      "the solver settled the position, otherwise the search's rating and depth.\n",
+                      std::string("  --json              the same as JSON\n") + StrongBudgetHelp,
+                      WithMoveOptions({{"--json", "", false}, {"--move-time", "", true}, {"--move-nodes", "", true}})});
   commands.push_back({"match",
-                      "BOARD --first S --second S [--games N] [--seed K] [--threads N] [--json]",
+                      "BOARD --first S --second S [--games N] [--seed K] [--threads N] [--json] "
+                      "[--move-time S | --move-nodes N] [--record DIR]",
                       "many games between two strengths",
                       "Plays N games on BOARD between two computer players, player 0 (who moves first)\n"
                       "at strength --first and player 1 at strength --second, and shows each side's wins\n"
                       "with a 95% confidence interval (Wilson), the mean game length in moves and each\n"
                       "side's mean and longest time for a move. Strengths: 0 random, 1 defensive,\n"
-                      "2 offensive, 3 balanced, 4 minimax, 5 alpha-beta look-ahead.\n",
-                      "  --first S           strength of player 0, 0 to 5\n"
-                      "  --second S          strength of player 1, 0 to 5\n"
-                      "  --games N           number of games, 1 to 1000000 (default 100)\n"
-                      "  --seed K            match seed, 0 to 2^64-1 (default 1); game i is seeded from\n"
-                      "                      K and i, so the results do not depend on the threads\n"
-                      "  --threads N         games played at once, 1 to 256 (default: the number of\n"
-                      "                      processors, fewer when the games' move histories would\n"
-                      "                      not fit in the available memory); --jobs N is the same\n"
-                      "  --json              the same as JSON\n",
+                      "2 offensive, 3 balanced, 4 minimax, 5 alpha-beta look-ahead, 6 strong (the\n"
+                      "solver where it settles the position, otherwise a search with a budget per\n"
+                      "move; the window offers 0 to 5).\n",
+                      std::string("  --first S           strength of player 0, 0 to 6\n"
+                                  "  --second S          strength of player 1, 0 to 6\n"
+                                  "  --games N           number of games, 1 to 1000000 (default 100)\n"
+                                  "  --seed K            match seed, 0 to 2^64-1 (default 1); game i is seeded from\n"
+                                  "                      K and i, so the results do not depend on the threads\n"
+                                  "  --threads N         games played at once, 1 to 256 (default: the number of\n"
+                                  "                      processors, fewer when the games' move histories would\n"
+                                  "                      not fit in the available memory); --jobs N is the same\n"
+                                  "  --json              the same as JSON\n") +
+                          StrongBudgetHelp +
+                          "  --record DIR        each game's lines to DIR/game-0001.moves, ... (numbered\n"
+                          "                      from 1), for --moves-file; the first line, a comment,\n"
+                          "                      names the board, the strengths, the seed and the game\n",
                       {{"--first", "", true},
                        {"--second", "", true},
                        {"--games", "", true},
                        {"--seed", "", true},
                        {"--threads", "--jobs", true},
-                       {"--json", "", false}},
+                       {"--json", "", false},
+                       {"--move-time", "", true},
+                       {"--move-nodes", "", true},
+                       {"--record", "", true}},
                       false});
   commands.push_back(
       {"render", "BOARD [--moves MOVES | --moves-file FILE] [--cell-size C] [--possible-owner] -o FILE.png",

@@ -11,10 +11,12 @@
 #include "GameMemory.h"
 #include "Json.h"
 #include "MatchGame.h"
+#include "MatchRecord.h"
 #include "MatchStats.h"
 #include "MatchWorkers.h"
 #include "Commands.h"
 #include "Position.h"
+#include "StrongOptions.h"
 
 namespace vexa {
 
@@ -25,10 +27,12 @@ constexpr int64_t MaxJobs = 256;
 
 struct TMatchSettings {
   TRaster Board{1, 1};
-  int32_t Strengths[2] = {0, 0};
+  TMatchPlayers Players;
   int32_t Games = 100;
   uint64_t Seed = 1;
   int32_t Jobs = 1;
+  std::string RecordFolder;  // empty: no records
+  TRecordHeader Record;
 };
 
 int32_t ProcessorCount() {
@@ -54,11 +58,20 @@ TMatchSettings ReadSettings(const TParsedArgs& parsed) {
   if (!parsed.Has("--first")) throw TCliError("match needs --first");
   if (!parsed.Has("--second")) throw TCliError("match needs --second");
   TMatchSettings settings;
-  settings.Strengths[0] = int32_t(ParseInteger(parsed.Value("--first"), 0, 5, "strength of --first"));
-  settings.Strengths[1] = int32_t(ParseInteger(parsed.Value("--second"), 0, 5, "strength of --second"));
+  int32_t* strengths = settings.Players.Strengths;
+  strengths[0] = int32_t(ParseInteger(parsed.Value("--first"), 0, StrongLevel, "strength of --first"));
+  strengths[1] = int32_t(ParseInteger(parsed.Value("--second"), 0, StrongLevel, "strength of --second"));
+  const TStrongSides strong = StrongSettingsFromOptions(parsed);
+  settings.Players.Strong[0] = strong.Sides[0];
+  settings.Players.Strong[1] = strong.Sides[1];
   settings.Games = int32_t(ParseInteger(parsed.Value("--games", "100"), 1, MaxGames, "number of games"));
   settings.Seed = ParseUnsigned(parsed.Value("--seed", "1"), "seed");
   settings.Board = LoadBoard(parsed.Positional[0]);
+  if (parsed.Has("--record")) {
+    settings.RecordFolder = parsed.Value("--record");
+    CheckRecordFolder(settings.RecordFolder);
+    settings.Record = TRecordHeader{parsed.Positional[0], {strengths[0], strengths[1]}, settings.Seed};
+  }
   settings.Jobs = parsed.Has("--threads")
                       ? int32_t(ParseInteger(parsed.Value("--threads"), 1, MaxJobs, "number of threads"))
                       : JobsThatFit(settings.Board, std::min(ProcessorCount(), settings.Games));
@@ -104,11 +117,11 @@ std::string Milliseconds(double seconds) {
 
 std::string TextReport(const TMatchSettings& settings, const TMatchSummary& summary) {
   std::string text = std::to_string(summary.Games) + " games, seed " + std::to_string(settings.Seed) +
-                     ": player 0 strength " + std::to_string(settings.Strengths[0]) + " against player 1 strength " +
-                     std::to_string(settings.Strengths[1]) + "\n";
+                     ": player 0 strength " + std::to_string(settings.Players.Strengths[0]) +
+                     " against player 1 strength " + std::to_string(settings.Players.Strengths[1]) + "\n";
   for (int side = 0; side < 2; ++side) {
     const TSideSummary& s = summary.Sides[side];
-    text += "Player " + std::to_string(side) + " (strength " + std::to_string(settings.Strengths[side]) +
+    text += "Player " + std::to_string(side) + " (strength " + std::to_string(settings.Players.Strengths[side]) +
             "): " + std::to_string(s.Wins) + " wins, " + Percent(double(s.Wins) / double(summary.Games)) + " (95% CI " +
             Percent(s.WinInterval.Low) + " to " + Percent(s.WinInterval.High) + ")\n";
   }
@@ -130,7 +143,7 @@ TJson SideJson(const TMatchSettings& settings, const TMatchSummary& summary, int
   const bool moved = s.Moves > 0;
   return TJson::Object()
       .Set("player", side)
-      .Set("strength", settings.Strengths[side])
+      .Set("strength", settings.Players.Strengths[side])
       .Set("wins", s.Wins)
       .Set("win_rate", double(s.Wins) / double(summary.Games))
       .Set("ci95_low", s.WinInterval.Low)
@@ -157,7 +170,13 @@ int RunMatch(const std::vector<std::string>& args) {
   TProgressBar bar(settings.Games);
   bar.Show(0);
   const auto play = [&settings](int32_t index, const std::atomic<bool>& abandon) {
-    return PlayMatchGame(settings.Board, settings.Strengths, GameSeed(settings.Seed, index), index, abandon);
+    if (settings.RecordFolder.empty())
+      return PlayMatchGame(settings.Board, settings.Players, GameSeed(settings.Seed, index), index, abandon);
+    std::vector<TMove> lines;
+    const TGameResult result =
+        PlayMatchGame(settings.Board, settings.Players, GameSeed(settings.Seed, index), index, abandon, &lines);
+    WriteRecord(settings.RecordFolder, index, RecordText(settings.Record, index, lines));
+    return result;
   };
   const std::vector<TGameResult> results =
       PlayInWorkers(settings.Games, settings.Jobs, play, [&bar](int64_t finished) { bar.Show(finished); });

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <memory>
 
 #include "Args.h"
+#include "StrongOptions.h"
 #include "game/Game.h"
 
 namespace vexa {
@@ -60,21 +63,47 @@ private:
   }
 };
 
+// The game's lines in the order drawn, read back from its history: each entry's real
+// field has one line more than the one before, marked at the line's centre.
+std::vector<TMove> DrawnLines(const TGame& game) {
+  std::vector<TMove> lines;
+  const int32_t points = game.Field->Count, width = game.Field->Width;
+  auto drawnAt = [&](int32_t entry, int32_t point) {
+    int32_t drawn;
+    const size_t at = size_t(entry) * size_t(game.EntrySize) + size_t(TGame::HeaderSize) +
+                      size_t(point) * sizeof(TGridPoint) + offsetof(TGridPoint, Lines);
+    std::memcpy(&drawn, game.History.data() + at, sizeof drawn);
+    return drawn;
+  };
+  for (int32_t entry = 1; entry <= game.HistoryIndex; ++entry)
+    for (int32_t point = 0; point < points; ++point) {
+      const int32_t drawn = drawnAt(entry, point) & ~drawnAt(entry - 1, point);
+      if (drawn == 0) continue;
+      lines.push_back(TMove{point % width, point / width, drawn, int32_t(lines.size() % 2)});
+      break;
+    }
+  return lines;
+}
+
 }  // namespace
 
-TGameResult PlayMatchGame(const TRaster& raster, const int32_t strengths[2], uint64_t seed, int32_t index,
-                          const std::atomic<bool>& abandon) {
+TGameResult PlayMatchGame(const TRaster& raster, const TMatchPlayers& players, uint64_t seed, int32_t index,
+                          const std::atomic<bool>& abandon, std::vector<TMove>* lines) {
   TGameResult result;
   result.Index = index;
   auto game = std::make_unique<TGame>();
   TMoveTimer timer(*game, result, abandon);
   game->Raster = std::make_unique<TRaster>(raster);
-  game->Players[0] = std::make_unique<TPlayer>(0, raster, "Spieler 1", false, strengths[0]);
-  game->Players[1] = std::make_unique<TPlayer>(1, raster, "Spieler 2", false, strengths[1]);
+  for (int32_t id = 0; id < 2; ++id) {
+    game->Players[id] =
+        std::make_unique<TPlayer>(id, raster, id == 0 ? "Spieler 1" : "Spieler 2", false, players.Strengths[id]);
+    EquipPlayer(*game->Players[id], players.Strong[id]);
+  }
   game->Generator.Seed(seed);
   game->SetView(&timer);
   game->StartGame();
   if (!timer.Finished()) throw TCliFailure("stopped before its end: a computer's move was refused");
+  if (lines) *lines = DrawnLines(*game);
   return result;
 }
 

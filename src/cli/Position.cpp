@@ -88,6 +88,12 @@ int32_t DirectionFromLetter(const std::string& letter) {
   return 0;
 }
 
+// A comment opens with '#' and a blank, as a match's game record starts; a board file's
+// rows of '#' given by mistake stay malformed moves.
+bool IsComment(const std::string& text, size_t at) {
+  return text[at] == '#' && at + 1 < text.size() && (text[at + 1] == ' ' || text[at + 1] == '\t');
+}
+
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ';'; }
 
 TMove ParseMove(const std::string& item, size_t position) {
@@ -116,15 +122,23 @@ std::vector<TMove> MovesFromOptions(const TParsedArgs& parsed) {
   return ParseMoves(parsed.Value("--moves"));
 }
 
-// One pass over the text; only the moves are kept, never a copy of every item.
+// One pass over the text; only the moves are kept, never a copy of every item. A line
+// whose first item is a comment is skipped to its end.
 std::vector<TMove> ParseMoves(const std::string& text) {
   std::vector<TMove> moves;
   size_t at = 0;
+  bool lineStart = true;
   while (at < text.size()) {
     if (IsSeparator(text[at])) {
+      if (text[at] == '\n') lineStart = true;
       ++at;
       continue;
     }
+    if (lineStart && IsComment(text, at)) {
+      while (at < text.size() && text[at] != '\n') ++at;
+      continue;
+    }
+    lineStart = false;
     size_t end = at;
     while (end < text.size() && !IsSeparator(text[end])) ++end;
     moves.push_back(ParseMove(text.substr(at, end - at), moves.size() + 1));

@@ -30,7 +30,8 @@ TRaster LoadBoard(const std::string& argument);
 std::vector<TMove> MovesFromOptions(const TParsedArgs& parsed);
 
 // "X,Y,D" items separated by blanks or semicolons, D one of h, v, r, f. The players
-// alternate, player 0 first. Throws TCliError naming the first malformed item.
+// alternate, player 0 first. A line that begins with "# " (after blanks) is a comment.
+// Throws TCliError naming the first malformed item.
 std::vector<TMove> ParseMoves(const std::string& text);
 
 class TGame;

@@ -15,12 +15,16 @@ std::unique_ptr<TPlayer> RemadePlayer(const std::unique_ptr<TPlayer>& old, int32
   std::string name = id == 0 ? "Spieler 1" : "Spieler 2";
   bool human = true;
   int32_t level = 0;
+  std::shared_ptr<TMoveChooser> chooser;
   if (old) {
     name = old->Name;
     human = old->Human;
     level = old->Level;
+    chooser = old->Chooser;
   }
-  return std::make_unique<TPlayer>(id, raster, name, human, level);
+  auto player = std::make_unique<TPlayer>(id, raster, name, human, level);
+  player->Chooser = std::move(chooser);
+  return player;
 }
 
 }  // namespace

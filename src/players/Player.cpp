@@ -165,7 +165,7 @@ std::optional<TMove> TPlayer::ChooseMove(TGame& game) {
     case 3: return BalancedMove(game);
     case 4: return MiniMaxMove(game);
     case 5: return AlphaBetaMove(game);
-    default: return std::nullopt;
+    default: return Chooser ? Chooser->ChooseMove(game, *this) : std::nullopt;
   }
 }
 

@@ -3,11 +3,13 @@
 // draw (RemainingField, RemainingMoves), and the computer strengths 0 to 5.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "board/Fields.h"
+#include "players/MoveChooser.h"
 #include "players/Search.h"
 #include "players/StrikeCounts.h"
 #include "players/TerritoryRater.h"
@@ -47,6 +49,9 @@ public:
   bool Human;
   int32_t Level;
   std::string Name;
+  // Plays the levels above 5 (strength 6 and any later one), which live in units of
+  // their own; shared, so that a game remaking its players keeps it.
+  std::shared_ptr<TMoveChooser> Chooser;
 
   TPlayer(int32_t id, const TRaster& raster, const std::string& name, bool human, int32_t level);
 
@@ -63,7 +68,7 @@ public:
 
   // The strengths, by Level, for this player in the given game: the chosen line, none
   // when the player has no open line (the look-ahead: no candidate) or the strength is
-  // unknown.
+  // unknown. A level above 5 asks the Chooser.
   std::optional<TMove> ChooseMove(TGame& game);
   std::optional<TMove> RandomMove(TGame& game);
   std::optional<TMove> DefensiveMove(TGame& game);

@@ -64,10 +64,11 @@ TEST(CliAnalyse, SingleOpenLineIsEveryStrengthsChoice) {
   const TCliRun run = RunCli({"analyse", "3x4", "--moves", "0,1,v", "--json"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   const std::string only = "{\"x\": 1, \"y\": 1, \"direction\": \"v\"}";
-  // Once in each greedy list, among the top candidates and as each search's line.
+  // Once in each greedy list, among the top candidates and as each search's line,
+  // strength 6's included.
   size_t count = 0;
   for (size_t at = run.Out.find(only); at != std::string::npos; at = run.Out.find(only, at + 1)) ++count;
-  EXPECT_EQ(count, 6u) << run.Out;
+  EXPECT_EQ(count, 7u) << run.Out;
   EXPECT_EQ(LineAfter(run.Out, "line", 1), "\"line\": " + only);
   EXPECT_EQ(LineAfter(run.Out, "line", 2), "\"line\": " + only);
   EXPECT_EQ(NumberAfter(run.Out, "value", 0), 0);

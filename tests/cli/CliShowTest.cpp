@@ -171,7 +171,7 @@ TEST(CliErrors, BadInputExitsWithTwoAndOneLineOnStderr) {
       {{"analyse", "10x10", "--json=yes"}},
       {{"match", "4x4", "--first", "1"}},
       {{"match", "4x4", "--second", "1"}},
-      {{"match", "4x4", "--first", "6", "--second", "1"}},
+      {{"match", "4x4", "--first", "7", "--second", "1"}},
       {{"match", "4x4", "--first", "-1", "--second", "1"}},
       {{"match", "4x4", "--first", "1", "--second", "1", "--games", "0"}},
       {{"match", "4x4", "--first", "1", "--second", "1", "--jobs", "0"}},

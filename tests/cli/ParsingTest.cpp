@@ -58,6 +58,16 @@ TEST(ParseMoves, ReadsItemsAndAlternatesPlayers) {
   EXPECT_TRUE(ParseMoves(" ; ").empty());
 }
 
+// A match's game record starts with a comment line: "# " opens one at a line's start only,
+// and a board file's rows of '#' are no comments.
+TEST(ParseMoves, SkipsCommentLines) {
+  const std::vector<TMove> moves =
+      ParseMoves("# board 10x10 first 6 second 5 seed 1 game 1\n4,4,h\n  #\t9,9,v\r\n6,2,v");
+  ASSERT_EQ(moves.size(), 2u);
+  EXPECT_EQ(moves[1], (TMove{6, 2, dirVertical, 1}));
+  for (const char* text : {"4,4,h # note", "###\n", "#4,4,h"}) EXPECT_THROW(ParseMoves(text), TCliError) << text;
+}
+
 TEST(ParseMoves, NamesTheFirstMalformedItem) {
   const std::vector<std::pair<std::string, std::string>> cases{
       {"1,1,h 2,2", "move 2 '2,2'"},   {"1,1,x", "move 1 '1,1,x'"},       {"1,1,H", "move 1 '1,1,H'"},

@@ -1,0 +1,108 @@
+#include "players/StrongPlayer.h"
+
+#include <chrono>
+
+#include "game/Game.h"
+#include "players/StrongSearch.h"
+#include "solver/LineTables.h"
+
+namespace vexa {
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// The most open lines the solver numbers.
+constexpr int32_t SolverMostLines = 256;
+// The part of a timed move's budget the solver may take before the search starts.
+constexpr double SolveShare = 0.25;
+// With a budget in nodes the solver runs without a time limit, so it only gets positions
+// this small, which it settles in milliseconds.
+constexpr int32_t UntimedSolverLines = 40;
+// The search ends this much before the budget, for the work after it.
+constexpr double SearchShare = 0.98;
+// The solver's table: a few megabytes settle what a small slice of a second can.
+constexpr size_t SolverTableBytes = size_t(16) << 20;
+
+double SecondsSince(TClock::time_point start) { return std::chrono::duration<double>(TClock::now() - start).count(); }
+
+TClock::time_point After(TClock::time_point start, double seconds) {
+  return start + std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double>(seconds));
+}
+
+}  // namespace
+
+std::optional<TMove> TStrongPlayer::ChooseMove(TGame& game, const TPlayer& player) {
+  const TStrongChoice choice = Choose(game, player);
+  if (!choice.Found) return std::nullopt;
+  return choice.Line;
+}
+
+TStrongChoice TStrongPlayer::Choose(TGame& game, const TPlayer& player) {
+  const TClock::time_point start = TClock::now();
+  TStrongChoice choice;
+  const TField& field = player.RemainingField;
+  if (!Geometry || Geometry->Width() != field.Width || Geometry->Height() != field.Height)
+    Geometry = std::make_unique<TLineGeometry>(field.Width, field.Height);
+  Board.Load(*Geometry, *game.Players[0], *game.Players[1]);
+  if (Board.OpenLines(player.Id) == 0) return choice;
+  game.Stop = false;
+  TGameView& view = game.View();
+  view.BeginThinking();
+  view.ShowProgress(100);
+  SolveExactly(game, player, choice);
+  if (choice.Exact != TSolveResult::Win) Search(game, player, start, choice);
+  view.HideProgress();
+  view.EndThinking();
+  choice.Seconds = SecondsSince(start);
+  return choice;
+}
+
+int32_t TStrongPlayer::LinesOpenToEither() const {
+  int32_t count = 0;
+  for (int32_t line = 0; line < Geometry->Count(); ++line)
+    if (Board.IsOpen(0, line) || Board.IsOpen(1, line)) ++count;
+  return count;
+}
+
+void TStrongPlayer::SolveExactly(TGame& game, const TPlayer& player, TStrongChoice& choice) {
+  const bool timed = Settings.MoveNodes <= 0;
+  const int32_t lines = LinesOpenToEither();
+  if (lines > (timed ? SolverMostLines : UntimedSolverLines)) return;
+  TSolveOptions options;
+  options.Threads = 1;
+  options.SecondsLimit = timed ? Settings.MoveSeconds * SolveShare : 0;
+  options.StopRequest = &game.Stop;
+  options.TableBytes = SolverTableBytes;
+  TGameView& view = game.View();
+  options.OnProgress = [&view](const TSolveProgress&) { view.ProcessEvents(); };
+  try {
+    const TSolveReport report = SolvePosition(*game.Raster, player, *game.Players[player.Id ^ 1], options);
+    choice.SolverNodes = report.Nodes;
+    choice.Exact = report.Result;
+    if (report.Result == TSolveResult::Win) {
+      choice.Found = true;
+      choice.Line = report.Line;
+      choice.Value = StrongWin;
+    }
+  } catch (const TTooManyLines&) {
+    // Not numbered, so not settled: the search decides.
+  }
+}
+
+void TStrongPlayer::Search(TGame& game, const TPlayer& player, TClock::time_point start, TStrongChoice& choice) {
+  TStrongBudget budget;
+  budget.Nodes = Settings.MoveNodes;
+  budget.Start = start;
+  budget.Deadline = After(start, Settings.MoveSeconds * SearchShare);
+  TStrongSearch search(Board, budget, game.Stop, game.View());
+  const TStrongResult result = search.Run(player.Id, game.Generator);
+  choice.SearchNodes = result.Nodes;
+  choice.Depth = result.Depth;
+  if (!result.Found) return;
+  choice.Found = true;
+  choice.Line = Geometry->Line(result.Line, player.Id);
+  choice.Value = result.Value;
+}
+
+}  // namespace vexa
