@@ -103,6 +103,13 @@ void ProveLinesInTurn(TRootWork<WordCount>& work, TSearch<WordCount>& search, bo
   }
 }
 
+template <int32_t WordCount>
+void NoteThreadDone(TRootWork<WordCount>& work) {
+  std::lock_guard<std::mutex> lock(work.DoneLock);
+  ++work.ThreadsDone;
+  work.DoneSignal.notify_all();
+}
+
 // Each line is proven with a guess at its outcome, which only decides how much work the
 // proof takes: that it wins, as the line the search puts first usually does, until a line
 // turns out otherwise. Then the next line likely ends as the last one did: where the
@@ -115,9 +122,7 @@ void ProveLinesInTurn(TRootWork<WordCount>& work, TSearch<WordCount>& search, bo
 template <int32_t WordCount>
 void ProveFirstLines(TRootWork<WordCount>& work, TSearch<WordCount>& search) {
   for (int32_t pass = 0; pass < 2; ++pass) ProveLinesInTurn(work, search, pass == 0);
-  std::lock_guard<std::mutex> lock(work.DoneLock);
-  ++work.ThreadsDone;
-  work.DoneSignal.notify_all();
+  NoteThreadDone(work);
 }
 
 TMove MoveOf(const TLineTables& tables, int32_t line, int32_t moverId) {
@@ -140,12 +145,12 @@ void NoteFirstUndecided(const TRootWork<WordCount>& work, TSolveProgress& progre
   }
 }
 
-// Waits for the threads, stopping them at the time limit and reporting progress.
+// Waits for so many threads, stopping them at the time limit or on request and reporting
+// progress.
 template <int32_t WordCount>
 void Watch(TRootWork<WordCount>& work, const std::vector<std::unique_ptr<TSearch<WordCount>>>& searches,
-           const TSolveOptions& options, TClock::time_point start) {
+           int32_t threads, const TSolveOptions& options, TClock::time_point start) {
   std::unique_lock<std::mutex> lock(work.DoneLock);
-  const int32_t threads = int32_t(searches.size());
   // A short time limit is kept to within a few milliseconds, a long one to a quarter second.
   auto interval = std::chrono::milliseconds(250);
   if (options.SecondsLimit > 0 && options.SecondsLimit < 2.5)
@@ -172,7 +177,7 @@ void RunThreads(TRootWork<WordCount>& work, std::vector<std::unique_ptr<TSearch<
                 const TSolveOptions& options, TClock::time_point start) {
   std::vector<std::thread> threads;
   for (auto& search : searches) threads.emplace_back(ProveFirstLines<WordCount>, std::ref(work), std::ref(*search));
-  Watch(work, searches, options, start);
+  Watch(work, searches, int32_t(searches.size()), options, start);
   for (std::thread& thread : threads) thread.join();
 }
 
@@ -212,13 +217,23 @@ void Conclude(const TRootWork<WordCount>& work, const TLineTables& tables, int32
 }
 
 // A spare move of the mover, when he has one and no line wins: the search's spare count
-// stands for moves he may make at any time (Regions), so passing is one of his moves.
+// stands for moves he may make at any time (Regions), so passing is one of his moves. Its
+// proof may be as long as any line's, so it runs watched like them, within what is left
+// of the time limit.
 template <int32_t WordCount>
-void TrySpareMove(const TRootWork<WordCount>& work, TSearch<WordCount>& search, TSolveReport& report) {
-  if (work.Root.Spare <= 0 || report.Result != TSolveResult::Loss) return;
+void TrySpareMove(TRootWork<WordCount>& work, const std::vector<std::unique_ptr<TSearch<WordCount>>>& searches,
+                  const TSolveOptions& options, TClock::time_point start, TSolveReport& report) {
+  if (work.Stop.load() || work.Root.Spare <= 0 || report.Result != TSolveResult::Loss) return;
   const TSolvePositionOf<WordCount> passed{work.Root.Other, work.Root.Mover, -(work.Root.Spare - 1)};
   const TStopRule rule{&work.Stop, nullptr, 0, nullptr};
-  const TProof reply = search.Prove(passed, rule);
+  TProof reply = TProof::Stopped;
+  work.ThreadsDone = 0;
+  std::thread thread([&] {
+    reply = searches[0]->Prove(passed, rule);
+    NoteThreadDone(work);
+  });
+  Watch(work, searches, 1, options, start);
+  thread.join();
   if (reply == TProof::Loss) report.Result = TSolveResult::Win;
   if (reply == TProof::Stopped) report.Result = TSolveResult::Unknown;
 }
@@ -269,7 +284,7 @@ TSolveReport SolveWith(const TRaster& raster, const TLineTables& lineTables, con
   }
   const int64_t nodesBeforePass = searches[0]->Nodes;
   Conclude(work, lineTables, root.MoverId, report);
-  if (!work.Stop.load()) TrySpareMove(work, *searches[0], report);
+  TrySpareMove(work, searches, options, start, report);
   report.Nodes += searches[0]->Nodes - nodesBeforePass;
   report.Seconds = SecondsSince(start);
   return report;

@@ -68,7 +68,7 @@ bool ExpectSolvedExactly(const TReferenceGame& game, const std::string& name) {
   // with regions of both players searched together, the small ones valued and the
   // others searched (valued ones that add up to an integer then fold into the spare
   // count), and all valued.
-  for (int32_t valued : {0, 6, 12, 40})
+  for (int32_t valued : {0, 6, 12, 20, 40})
     for (bool every : {true, false}) {
       const TSolveReport split = Solve(game, every, 1, 0, true, valued);
       EXPECT_EQ(split.Result, all.Result) << name << ", by regions";
@@ -523,6 +523,10 @@ TEST(SolverExhaustive, TableOfPositions) {
       {"unequal blocks", GameAfter(RasterFromRows(Unequal), {})},
       {"twins and one after two lines in the larger", GameAfterLastLines(RasterFromRows(TwinsAndOne), 2)},
       {"twins and one after three lines in the larger", GameAfterLastLines(RasterFromRows(TwinsAndOne), 3)},
+      // A line in each twin, the second the image of the first: the twins are then each
+      // other's negative, folded together into the spare count, and a line in either
+      // leaves a sum with the other that decides it.
+      {"twins and one after a line in each twin", GameAfter(RasterFromRows(TwinsAndOne), {H(1, 0), H(5, 0)})},
       {"unequal blocks after two lines", GameAfter(RasterFromRows(Unequal), {H(6, 1), V(1, 1)})},
       // Regions of one player split off with spare moves on both sides, where the mover
       // wins only with lines after which passing is what he has left.
