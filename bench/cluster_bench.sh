@@ -67,27 +67,49 @@ if [ "$part" = all ] || [ "$part" = answers ]; then
 fi
 
 if [ "$part" = all ] || [ "$part" = speedup ]; then
-  board="${long%%:*}"; moves="${long#*:}"
-  echo "## Speed-up and overhead: $board --moves $moves, depth $long_depth"
-  echo "| Workers | Wall | Units solved | Unit time total | Longest unit | Overhead |"
-  echo "|---|---|---|---|---|---|"
+  read -r -a proof <<<"$long"
+  echo "## Speed-up and overhead: ${proof[*]}, depth $long_depth"
+  # The one-process solve, for what splitting costs: its CPU time against the units'.
+  /usr/bin/python3 - "$cli" "${proof[@]}" >"$scratch/one.json" <<'PY'
+import json, resource, subprocess, sys
+out = subprocess.run([sys.argv[1], "solve"] + sys.argv[2:] + ["--json", "--threads", "1"], check=True,
+                     capture_output=True, text=True).stdout
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(json.dumps(dict(json.loads(out), cpu_seconds=usage.ru_utime + usage.ru_stime)))
+PY
   for workers in 1 2; do
-    run_driver "$board" "$moves" "$workers" "$long_depth" "$scratch/long$workers.json"
-    /usr/bin/python3 - "$scratch/long$workers.json" "$workers" <<'EOF'
-import json, sys
-report = json.load(open(sys.argv[1]))
-workers = int(sys.argv[2])
-units = report["units"]
-wall = report["seconds"]
-least = max(units["seconds"] / workers, units["longest_seconds"])
-print(f"| {workers} | {wall:.1f} s | {units['solved']} | {units['seconds']:.1f} s | {units['longest_seconds']:.1f} s "
-      f"| {100 * (wall - least) / wall:.1f} % |")
-EOF
+    "$driver" "${proof[@]}" --local-workers "$workers" --depth "$long_depth" --json --vexa-cli "$cli" \
+      >"$scratch/long$workers.json"
   done
-  /usr/bin/python3 - "$scratch/long1.json" "$scratch/long2.json" <<'EOF'
+  /usr/bin/python3 - "$scratch/one.json" "$scratch/long1.json" "$scratch/long2.json" <<'PY'
 import json, sys
-one, two = (json.load(open(path)) for path in sys.argv[1:3])
-same = (one["result"], one["line"]) == (two["result"], two["line"])
-print(f"\nSpeed-up of 2 workers over 1: {one['seconds'] / two['seconds']:.2f}x; same answer: {'yes' if same else 'NO'}")
-EOF
+one, *split = (json.load(open(path)) for path in sys.argv[1:4])
+print(f"vexa-cli solve --threads 1: {one['seconds']:.1f} s, {one['cpu_seconds']:.1f} s CPU, {one['nodes']} nodes\n")
+print("| Workers | Wall | Cluster start+stop | Solving | Units solved | Driver CPU | Idle | Driver's overhead "
+      "| Unit CPU | Nodes | Cost of splitting |")
+print("|---|---|---|---|---|---|---|---|---|---|---|")
+
+
+def solving(report):
+    return report["seconds"] - report["units"]["cluster_seconds"]
+
+
+for workers, report in enumerate(split, 1):
+    units = report["units"]
+    # The driver's own overhead: its CPU (with a local cluster the scheduler's and the
+    # workers' too), the split, and the time workers had no unit while units waited.
+    own = units["driver_cpu_seconds"] + units["split_seconds"] + units["idle_seconds"]
+    # The cost of splitting: the units' CPU beyond the one-process solve's (more nodes,
+    # no shared table, a process per unit).
+    cost = units["cpu_seconds"] - one["cpu_seconds"]
+    print(f"| {workers} | {report['seconds']:.1f} s | {units['cluster_seconds']:.2f} s | {solving(report):.1f} s "
+          f"| {units['solved']} | {units['driver_cpu_seconds']:.2f} s | {units['idle_seconds']:.2f} s "
+          f"| {100 * own / solving(report):.1f} % | {units['cpu_seconds']:.1f} s | {report['nodes']} "
+          f"| {cost:+.1f} s ({100 * cost / one['cpu_seconds']:+.0f} %) |")
+first, second = split
+same = all((report["result"], report["line"], report.get("winning_lines")) ==
+           (one["result"], one["line"], one.get("winning_lines")) for report in split)
+print(f"\nSpeed-up of 2 workers over 1: {first['seconds'] / second['seconds']:.2f}x in all, "
+      f"{solving(first) / solving(second):.2f}x solving; same answer as vexa-cli: {'yes' if same else 'NO'}")
+PY
 fi
