@@ -8,16 +8,19 @@
 # 1. answers: on a table of positions that take 1 to 60 s on one thread, the result and
 #    every winning line (--all) of solve-cluster with 1, 2 and 4 local workers against
 #    vexa-cli solve --threads 1, with the times.
-# 2. speedup: one proof that takes minutes on one worker, with 1 and then 2 local workers:
-#    the speed-up, and the driver's overhead: its wall time less the least time the units
-#    need on that many workers (their total over the workers, or the longest unit when that
-#    is longer), as a share of its wall time. Idle workers waiting for an answer that
-#    decides what comes next count as overhead too.
+# 2. speedup: one proof that takes minutes on one worker, once in one vexa-cli and then
+#    with 1 and 2 local workers: the speed-up, and apart from each other
+#    - the driver's own overhead: its CPU time (with a local cluster the scheduler's and
+#      the workers' too), the split, and the time workers had no unit while units waited,
+#      as a share of the solving time (the wall time less the cluster's start and stop);
+#    - the cost of splitting: the units' CPU time less the one vexa-cli's (more nodes, as
+#      units share no table, and a process per unit).
 #
 # VEXA_CLI (default build/vexa-cli, built when missing); VEXA_BENCH_POSITIONS, the table
-# as "BOARD:MOVES" words; VEXA_BENCH_LONG, the long proof as "BOARD:MOVES"; VEXA_BENCH_DEPTH
-# (default 1) and VEXA_BENCH_LONG_DEPTH (default 2), the depths of the splits. Needs an
-# otherwise idle machine with at least 2 processors for figures worth quoting.
+# as "BOARD:MOVES" words; VEXA_BENCH_LONG, the long proof as vexa-cli solve's arguments
+# (default "9x8 --all"); VEXA_BENCH_DEPTH (default 1) and VEXA_BENCH_LONG_DEPTH (default
+# 1), the depths of the splits. Needs an otherwise idle machine with at least 2
+# processors for figures worth quoting.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cli="${VEXA_CLI:-$root/build/vexa-cli}"
@@ -27,9 +30,9 @@ if [ ! -x "$cli" ]; then
 fi
 driver="$root/tools/solve-cluster"
 positions=(${VEXA_BENCH_POSITIONS:-8x8:2,2,v 8x8:1,1,h 9x9:1,1,h})
-long="${VEXA_BENCH_LONG:-9x9:3,3,r}"
+long="${VEXA_BENCH_LONG:-9x8 --all}"
 depth="${VEXA_BENCH_DEPTH:-1}"
-long_depth="${VEXA_BENCH_LONG_DEPTH:-2}"
+long_depth="${VEXA_BENCH_LONG_DEPTH:-1}"
 part="${1:-all}"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
