@@ -8,16 +8,19 @@
 # 1. answers: on a table of positions that take 1 to 60 s on one thread, the result and
 #    every winning line (--all) of solve-cluster with 1, 2 and 4 local workers against
 #    vexa-cli solve --threads 1, with the times.
-# 2. speedup: one proof that takes minutes on one worker, with 1 and then 2 local workers:
-#    the speed-up, and the driver's overhead: its wall time less the least time the units
-#    need on that many workers (their total over the workers, or the longest unit when that
-#    is longer), as a share of its wall time. Idle workers waiting for an answer that
-#    decides what comes next count as overhead too.
+# 2. speedup: one proof that takes minutes on one worker, once in one vexa-cli and then
+#    with 1 and 2 local workers: the speed-up, and apart from each other
+#    - the driver's own overhead: its CPU time (with a local cluster the scheduler's and
+#      the workers' too), the split, and the time workers had no unit while units waited,
+#      as a share of the solving time (the wall time less the cluster's start and stop);
+#    - the cost of splitting: the units' CPU time less the one vexa-cli's (more nodes, as
+#      units share no table, and a process per unit).
 #
 # VEXA_CLI (default build/vexa-cli, built when missing); VEXA_BENCH_POSITIONS, the table
-# as "BOARD:MOVES" words; VEXA_BENCH_LONG, the long proof as "BOARD:MOVES"; VEXA_BENCH_DEPTH
-# (default 1) and VEXA_BENCH_LONG_DEPTH (default 2), the depths of the splits. Needs an
-# otherwise idle machine with at least 2 processors for figures worth quoting.
+# as "BOARD:MOVES" words; VEXA_BENCH_LONG, the long proof as vexa-cli solve's arguments
+# (default "9x9 --moves 1,1,h"); VEXA_BENCH_DEPTH (default 1) and VEXA_BENCH_LONG_DEPTH (default
+# 1), the depths of the splits. Needs an otherwise idle machine with at least 2
+# processors for figures worth quoting.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cli="${VEXA_CLI:-$root/build/vexa-cli}"
@@ -26,10 +29,10 @@ if [ ! -x "$cli" ]; then
   cmake --build "$root/build" --target vexa-cli >/dev/null
 fi
 driver="$root/tools/solve-cluster"
-positions=(${VEXA_BENCH_POSITIONS:-8x8:2,2,v 8x8:1,1,h 9x9:1,1,h})
-long="${VEXA_BENCH_LONG:-9x9:3,3,r}"
+positions=(${VEXA_BENCH_POSITIONS:-8x8:2,2,v 8x8:1,1,h 9x7:1,1,h})
+long="${VEXA_BENCH_LONG:-9x9 --moves 1,1,h}"
 depth="${VEXA_BENCH_DEPTH:-1}"
-long_depth="${VEXA_BENCH_LONG_DEPTH:-2}"
+long_depth="${VEXA_BENCH_LONG_DEPTH:-1}"
 part="${1:-all}"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
@@ -67,27 +70,49 @@ if [ "$part" = all ] || [ "$part" = answers ]; then
 fi
 
 if [ "$part" = all ] || [ "$part" = speedup ]; then
-  board="${long%%:*}"; moves="${long#*:}"
-  echo "## Speed-up and overhead: $board --moves $moves, depth $long_depth"
-  echo "| Workers | Wall | Units solved | Unit time total | Longest unit | Overhead |"
-  echo "|---|---|---|---|---|---|"
+  read -r -a proof <<<"$long"
+  echo "## Speed-up and overhead: ${proof[*]}, depth $long_depth"
+  # The one-process solve, for what splitting costs: its CPU time against the units'.
+  /usr/bin/python3 - "$cli" "${proof[@]}" >"$scratch/one.json" <<'PY'
+import json, resource, subprocess, sys
+out = subprocess.run([sys.argv[1], "solve"] + sys.argv[2:] + ["--json", "--threads", "1"], check=True,
+                     capture_output=True, text=True).stdout
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(json.dumps(dict(json.loads(out), cpu_seconds=usage.ru_utime + usage.ru_stime)))
+PY
   for workers in 1 2; do
-    run_driver "$board" "$moves" "$workers" "$long_depth" "$scratch/long$workers.json"
-    /usr/bin/python3 - "$scratch/long$workers.json" "$workers" <<'EOF'
-import json, sys
-report = json.load(open(sys.argv[1]))
-workers = int(sys.argv[2])
-units = report["units"]
-wall = report["seconds"]
-least = max(units["seconds"] / workers, units["longest_seconds"])
-print(f"| {workers} | {wall:.1f} s | {units['solved']} | {units['seconds']:.1f} s | {units['longest_seconds']:.1f} s "
-      f"| {100 * (wall - least) / wall:.1f} % |")
-EOF
+    "$driver" "${proof[@]}" --local-workers "$workers" --depth "$long_depth" --json --vexa-cli "$cli" \
+      >"$scratch/long$workers.json"
   done
-  /usr/bin/python3 - "$scratch/long1.json" "$scratch/long2.json" <<'EOF'
+  /usr/bin/python3 - "$scratch/one.json" "$scratch/long1.json" "$scratch/long2.json" <<'PY'
 import json, sys
-one, two = (json.load(open(path)) for path in sys.argv[1:3])
-same = (one["result"], one["line"]) == (two["result"], two["line"])
-print(f"\nSpeed-up of 2 workers over 1: {one['seconds'] / two['seconds']:.2f}x; same answer: {'yes' if same else 'NO'}")
-EOF
+one, *split = (json.load(open(path)) for path in sys.argv[1:4])
+print(f"vexa-cli solve --threads 1: {one['seconds']:.1f} s, {one['cpu_seconds']:.1f} s CPU, {one['nodes']} nodes\n")
+print("| Workers | Wall | Cluster start+stop | Solving | Units solved | Driver CPU | Idle | Driver's overhead "
+      "| Unit CPU | Nodes | Cost of splitting |")
+print("|---|---|---|---|---|---|---|---|---|---|---|")
+
+
+def solving(report):
+    return report["seconds"] - report["units"]["cluster_seconds"]
+
+
+for workers, report in enumerate(split, 1):
+    units = report["units"]
+    # The driver's own overhead: its CPU (with a local cluster the scheduler's and the
+    # workers' too), the split, and the time workers had no unit while units waited.
+    own = units["driver_cpu_seconds"] + units["split_seconds"] + units["idle_seconds"]
+    # The cost of splitting: the units' CPU beyond the one-process solve's (more nodes,
+    # no shared table, a process per unit).
+    cost = units["cpu_seconds"] - one["cpu_seconds"]
+    print(f"| {workers} | {report['seconds']:.1f} s | {units['cluster_seconds']:.2f} s | {solving(report):.1f} s "
+          f"| {units['solved']} | {units['driver_cpu_seconds']:.2f} s | {units['idle_seconds']:.2f} s "
+          f"| {100 * own / solving(report):.1f} % | {units['cpu_seconds']:.1f} s | {report['nodes']} "
+          f"| {cost:+.1f} s ({100 * cost / one['cpu_seconds']:+.0f} %) |")
+first, second = split
+same = all((report["result"], report["line"], report.get("winning_lines")) ==
+           (one["result"], one["line"], one.get("winning_lines")) for report in split)
+print(f"\nSpeed-up of 2 workers over 1: {first['seconds'] / second['seconds']:.2f}x in all, "
+      f"{solving(first) / solving(second):.2f}x solving; same answer as vexa-cli: {'yes' if same else 'NO'}")
+PY
 fi

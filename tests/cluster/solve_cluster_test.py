@@ -74,18 +74,44 @@ class SolveClusterTest(unittest.TestCase):
         return got
 
     def test_answers_and_every_winning_line_as_vexa_cli_gives_them(self):
-        # A won position split two plies deep, where most units are never needed; a lost
-        # one; and one whose units are mostly twins, as a line through the centre keeps
-        # the board's symmetries.
+        # A won position split two plies deep, where most units are never needed, and
+        # the same with every winning line, where none may be dropped; a lost one; and
+        # one whose units are mostly twins, as a line through the centre keeps the
+        # board's symmetries.
         cases = [
-            ("7x6", "1,0,h", "2", [False]),
-            ("7x6", "1,1,v", "1", [False, True]),
-            ("8x8", "3,3,r", "1", [False, True]),
+            ("7x6", "1,0,h", "2", False),
+            ("7x6", "1,0,h", "1", True),
+            ("7x6", "1,1,v", "1", False),
+            ("8x8", "3,3,r", "1", True),
         ]
-        for board, moves, depth, all_modes in cases:
-            for all_lines in all_modes:
-                got = self.expect_same_answer(board, moves, self.scheduler + ["--depth", depth], all_lines)
-                self.assertGreater(got["units"]["solved"], 0)
+        for board, moves, depth, all_lines in cases:
+            got = self.expect_same_answer(board, moves, self.scheduler + ["--depth", depth], all_lines)
+            units = got["units"]
+            self.assertGreater(units["solved"], 0)
+            # What the benchmark reads the overhead from.
+            self.assertGreater(units["cpu_seconds"], 0)
+            self.assertGreaterEqual(units["seconds"], units["longest_seconds"])
+
+    def test_units_no_longer_needed_are_ended_mid_run(self):
+        with tempfile.TemporaryDirectory() as folder:
+            # Solves only the unit behind the winning first line, the first in the
+            # search's order; every other unit would take minutes.
+            pids = os.path.join(folder, "pids")
+            wrapper = os.path.join(folder, "slow-vexa-cli")
+            with open(wrapper, "w") as script:
+                script.write(f'#!/bin/sh\ncase " $* " in *" --split "*|*" 1,0,h 2,2,h "*) exec "{VEXA_CLI}" "$@";; esac\n'
+                             f'echo $$ >>"{pids}"\nexec sleep 300\n')
+            os.chmod(wrapper, stat.S_IRWXU)
+            started = time.monotonic()
+            done = run([SOLVE_CLUSTER, "7x6", "--moves", "1,0,h", "--depth", "1", "--json", "--vexa-cli", wrapper] +
+                       self.scheduler, timeout=120)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertLess(time.monotonic() - started, 60)
+            self.assertEqual(json.loads(done.stdout)["line"], {"x": 2, "y": 2, "direction": "h"})
+            with open(pids) as started_units:
+                for pid in map(int, started_units):
+                    with self.assertRaises(ProcessLookupError, msg=f"unit process {pid} still runs"):
+                        os.kill(pid, 0)
 
     def test_a_local_cluster_of_its_own_gives_the_same_text(self):
         expected = run([VEXA_CLI, "solve", "7x6", "--moves", "1,1,v", "--all"]).stdout
@@ -139,12 +165,11 @@ class SolveClusterTest(unittest.TestCase):
         self.assertIn("unit ", done.stderr)
 
     def test_time_running_out_is_unknown_with_exit_zero(self):
-        done, got = cluster_solve("9x9", "1,1,h", "--time-limit", "1", "--depth", "1", *self.scheduler)
-        self.assertEqual(done.returncode, 0, done.stderr)
-        self.assertEqual((got["result"], got["line"]), ("unknown", None))
-        text = run([SOLVE_CLUSTER, "9x9", "--moves", "1,1,h", "--time-limit", "1", "--depth", "1", "--vexa-cli",
+        done = run([SOLVE_CLUSTER, "9x9", "--moves", "1,1,h", "--time-limit", "1", "--depth", "1", "--vexa-cli",
                     VEXA_CLI] + UNIT_MEMORY + self.scheduler)
-        self.assertIn("Result: unknown (time limit reached; proven so far: ", text.stdout)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("Result: unknown (time limit reached; proven so far: ", done.stdout)
+        self.assertNotIn("Winning line:", done.stdout)
 
     def test_bad_input_is_refused_with_a_reason(self):
         cases = [
