@@ -56,7 +56,8 @@ int32_t AmongBest(const std::vector<int32_t>& lines, const std::vector<int32_t>&
 
 int32_t RatePosition(const TLineBoard& board, int32_t player) {
   const int32_t other = player ^ 1;
-  return 3 * (board.SureMoves(player) - board.SureMoves(other)) + (board.OpenLines(player) - board.OpenLines(other));
+  return 3 * (board.SureMoves(player) - board.SureMoves(other)) + (board.OpenLines(player) - board.OpenLines(other)) +
+         (board.ContestedWith(player, 1) - board.ContestedWith(other, 1));
 }
 
 TStrongSearch::TStrongSearch(TLineBoard& board, const TStrongBudget& budget, std::atomic<bool>& stop, TGameView& view)

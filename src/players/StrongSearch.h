@@ -1,7 +1,7 @@
 #pragma once
 // Strength 6's search: iterative deepening alpha-beta (negamax) on its line board, each
 // node trying the contested lines that strike most of the opponent's, and rating the
-// positions at its horizon by sure moves and open lines. It stops at its budget of nodes
+// positions at its horizon by sure moves, open lines and nearly sure lines. It stops at its budget of nodes
 // (the same choice on every run) or of time, and at once when the stop flag is set.
 
 #include <atomic>
@@ -36,9 +36,12 @@ struct TStrongResult {
   int64_t Nodes = 0;
 };
 
-// The horizon's rating for the player to move: three times the sure moves and once the
-// open lines, each his less the opponent's. A sure move is a move the opponent cannot
-// take away; an open line may still be lost, so it counts less.
+// The horizon's rating for the player to move, each count his less the opponent's: three
+// times the sure moves, once the open lines, and once more the contested lines only one
+// opponent line threatens. A sure move is a move the opponent cannot take away; an open
+// line may still be lost, so it counts less; a line with a single threat is nearly sure
+// (one opponent line alone can still take it), and counting it lets a deeper search see
+// territory forming before it is safe, so that more time finds better lines.
 int32_t RatePosition(const TLineBoard& board, int32_t player);
 
 class TStrongSearch {
