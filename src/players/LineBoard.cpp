@@ -70,7 +70,6 @@ void TLineBoard::Load(const TLineGeometry& geometry, const TPlayer& player0, con
   for (int32_t p = 0; p < 2; ++p) {
     States[p].assign(count, TLineState{});
     BucketHead[p].fill(-1);
-    BucketSize[p].fill(0);
     OpenCount[p] = ReserveCount[p] = SureCount[p] = 0;
     TMove cursor{0, 0, dirHorizontal, p};
     while (NextMove(players[p]->RemainingField, cursor)) {
@@ -113,7 +112,6 @@ void TLineBoard::Link(int32_t player, int32_t line) {
   state.Prev = -1;
   if (head >= 0) states[size_t(head)].Prev = line;
   head = line;
-  ++BucketSize[player][size_t(state.Threats)];
 }
 
 void TLineBoard::Unlink(int32_t player, int32_t line) {
@@ -122,7 +120,6 @@ void TLineBoard::Unlink(int32_t player, int32_t line) {
   if (state.Prev >= 0) states[size_t(state.Prev)].Next = state.Next;
   else BucketHead[player][size_t(state.Threats)] = state.Next;
   if (state.Next >= 0) states[size_t(state.Next)].Prev = state.Prev;
-  --BucketSize[player][size_t(state.Threats)];
 }
 
 int32_t TLineBoard::RunFrom(int32_t player, int32_t line, const std::vector<int32_t>& step) const {

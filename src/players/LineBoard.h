@@ -74,8 +74,6 @@ public:
   // the other's so): then the game is decided by the sure moves alone.
   bool OnlyReserves(int32_t player) const { return ReserveCount[player] == OpenCount[player]; }
 
-  // The player's contested lines with this threat count (1 to MaxThreats).
-  int32_t ContestedWith(int32_t player, int32_t threats) const { return BucketSize[player][size_t(threats)]; }
   // Up to out.size() contested lines of the player, the highest threat count first;
   // returns how many were written.
   int32_t Contested(int32_t player, std::span<int32_t> out) const;
@@ -100,7 +98,6 @@ private:
   const TLineGeometry* Geometry = nullptr;
   std::vector<TLineState> States[2];
   std::array<int32_t, MaxThreats + 1> BucketHead[2];
-  std::array<int32_t, MaxThreats + 1> BucketSize[2];
   int32_t OpenCount[2] = {0, 0};
   int32_t ReserveCount[2] = {0, 0};
   int32_t SureCount[2] = {0, 0};

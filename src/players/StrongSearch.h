@@ -1,8 +1,9 @@
 #pragma once
 // Strength 6's search: iterative deepening alpha-beta (negamax) on its line board, each
-// node trying the contested lines that strike most of the opponent's, and rating the
-// positions at its horizon by sure moves, open lines and nearly sure lines. It stops at its budget of nodes
-// (the same choice on every run) or of time, and at once when the stop flag is set.
+// node trying the contested lines that strike most of the opponent's, more of them as
+// the iterations deepen, and rating the positions at its horizon by sure moves and open
+// lines. It stops at its budget of nodes (the same choice on every run) or of time, and at
+// once when the stop flag is set.
 
 #include <atomic>
 #include <chrono>
@@ -36,12 +37,9 @@ struct TStrongResult {
   int64_t Nodes = 0;
 };
 
-// The horizon's rating for the player to move, each count his less the opponent's: three
-// times the sure moves, once the open lines, and once more the contested lines only one
-// opponent line threatens. A sure move is a move the opponent cannot take away; an open
-// line may still be lost, so it counts less; a line with a single threat is nearly sure
-// (one opponent line alone can still take it), and counting it lets a deeper search see
-// territory forming before it is safe, so that more time finds better lines.
+// The horizon's rating for the player to move: three times the sure moves and once the
+// open lines, each his less the opponent's. A sure move is a move the opponent cannot
+// take away; an open line may still be lost, so it counts less.
 int32_t RatePosition(const TLineBoard& board, int32_t player);
 
 class TStrongSearch {
@@ -65,6 +63,7 @@ private:
   bool Aborted = false;
   bool ReachedHorizon = false;
   int32_t ProgressShown = 0;
+  int32_t IterationDepth = 1;  // the depth of the iteration running, which sets the widths
 
   int32_t Node(int32_t player, int32_t depth, int32_t ply, int32_t alpha, int32_t beta);
   TStrongResult ReserveChoice(int32_t player);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <memory>
 #include <random>
 
@@ -20,12 +19,11 @@ namespace vexa {
 
 namespace {
 
-// The reserves, sure moves and contested lines of a player counted from scratch from the
-// board's open lines: what the board keeps up to date line by line.
+// The reserves and sure moves of a player counted from scratch from the board's open
+// lines: what the board keeps up to date line by line.
 struct TCounted {
   int32_t Reserves = 0;
   int32_t Sure = 0;
-  std::array<int32_t, TLineBoard::MaxThreats + 1> Contested{};  // open lines by threat count
 };
 
 TCounted CountFromScratch(const TLineGeometry& geometry, const TLineBoard& board, int32_t player) {
@@ -37,7 +35,6 @@ TCounted CountFromScratch(const TLineGeometry& geometry, const TLineBoard& board
   };
   TCounted counted;
   for (int32_t line = 0; line < geometry.Count(); ++line) {
-    if (board.IsOpen(player, line)) ++counted.Contested[size_t(board.Threats(player, line))];
     if (!reserve(line)) continue;
     ++counted.Reserves;
     if (reserve(geometry.Before[size_t(line)])) continue;
@@ -110,8 +107,6 @@ TEST_F(StrongTest, LineBoardFollowsTheGameAndTakesBackExactly) {
         const TCounted counted = CountFromScratch(geometry, drawn, p);
         ASSERT_EQ(drawn.Reserves(p), counted.Reserves) << "after " << moves << " lines";
         ASSERT_EQ(drawn.SureMoves(p), counted.Sure) << "after " << moves << " lines";
-        for (int32_t threats = 1; threats <= TLineBoard::MaxThreats; ++threats)
-          ASSERT_EQ(drawn.ContestedWith(p, threats), counted.Contested[size_t(threats)]) << threats << " threats";
       }
     }
     for (int32_t i = 0; i < moves; ++i) drawn.Undo();
