@@ -1,5 +1,7 @@
 #include "players/LineBoard.h"
 
+#include <algorithm>
+
 #include "board/Tables.h"
 #include "players/Player.h"
 
@@ -220,6 +222,43 @@ int32_t TLineBoard::Contested(int32_t player, std::span<int32_t> out) const {
          line = States[player][size_t(line)].Next)
       out[size_t(written++)] = line;
   return written;
+}
+
+bool TLineBoard::IsContested(int32_t player, int32_t line) const {
+  return line >= 0 && States[player][size_t(line)].Open && States[player][size_t(line)].Threats > 0;
+}
+
+int32_t TLineBoard::GroupSize(int32_t start, std::vector<uint8_t>& seen) const {
+  std::vector<int32_t> pending{start};
+  seen[size_t(start)] = 1;
+  const auto reach = [&](int32_t line) {
+    if (seen[size_t(line)]) return;
+    seen[size_t(line)] = 1;
+    pending.push_back(line);
+  };
+  int32_t size = 0;
+  while (!pending.empty()) {
+    const int32_t line = pending.back();
+    pending.pop_back();
+    ++size;
+    for (int32_t player = 0; player < 2; ++player) {
+      if (!IsContested(player, line)) continue;
+      for (const int32_t other : Geometry->Conflicts(line))
+        if (IsContested(player ^ 1, other)) reach(other);
+      for (const int32_t own : {Geometry->Before[size_t(line)], Geometry->After[size_t(line)]})
+        if (IsContested(player, own)) reach(own);
+    }
+  }
+  return size;
+}
+
+int32_t TLineBoard::LargestContestedGroup() const {
+  std::vector<uint8_t> seen(size_t(Geometry->Count()), 0);
+  int32_t largest = 0;
+  for (int32_t line = 0; line < Geometry->Count(); ++line)
+    if (!seen[size_t(line)] && (IsContested(0, line) || IsContested(1, line)))
+      largest = std::max(largest, GroupSize(line, seen));
+  return largest;
 }
 
 int32_t TLineBoard::RunStart(int32_t player) const {

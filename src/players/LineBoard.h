@@ -77,6 +77,11 @@ public:
   // Up to out.size() contested lines of the player, the highest threat count first;
   // returns how many were written.
   int32_t Contested(int32_t player, std::span<int32_t> out) const;
+  // The most contested lines (counting a line once when contested for both) that hang
+  // together, a line reaching the opponent's contested lines it conflicts with and its
+  // own that overlap it: a group that moves outside it cannot change, so whoever wants
+  // the position settled exactly has to search at least this many lines together.
+  int32_t LargestContestedGroup() const;
   // A reserve of the player that begins a run, -1 when he has none: drawing it costs
   // him exactly one sure move.
   int32_t RunStart(int32_t player) const;
@@ -104,6 +109,9 @@ private:
     const TLineState& state = States[player][size_t(line)];
     return state.Open && state.Threats == 0;
   }
+  bool IsContested(int32_t player, int32_t line) const;
+  // The lines of the contested group of this one, marking them seen.
+  int32_t GroupSize(int32_t start, std::vector<uint8_t>& seen) const;
   void Link(int32_t player, int32_t line);
   void Unlink(int32_t player, int32_t line);
   void ReserveChanged(int32_t player, int32_t line, bool joins);

@@ -12,12 +12,17 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-// The most open lines the solver numbers.
+// The most open lines the solver searches together. A position with a larger contested
+// group cannot settle, and on a large board the solver takes a good part of a short
+// budget to find that out, so it is not asked.
 constexpr int32_t SolverMostLines = 256;
 // The part of a timed move's budget the solver may take before the search starts.
 constexpr double SolveShare = 0.25;
-// With a budget in nodes the solver runs without a time limit, so it only gets positions
-// this small, which it settles in milliseconds.
+// With a budget in nodes the solver runs without a time limit (a limit would make the
+// choice depend on the machine), so it only gets positions this small, which it settles
+// in milliseconds. By the clock it takes any position that might settle: it splits it
+// into independent regions and values the small ones, so late positions of large boards
+// are played exactly.
 constexpr int32_t UntimedSolverLines = 40;
 // The search ends this much before the budget, for the work after it.
 constexpr double SearchShare = 0.98;
@@ -67,8 +72,8 @@ int32_t TStrongPlayer::LinesOpenToEither() const {
 
 void TStrongPlayer::SolveExactly(TGame& game, const TPlayer& player, TStrongChoice& choice) {
   const bool timed = Settings.MoveNodes <= 0;
-  const int32_t lines = LinesOpenToEither();
-  if (lines > (timed ? SolverMostLines : UntimedSolverLines)) return;
+  if (!timed && LinesOpenToEither() > UntimedSolverLines) return;
+  if (timed && Board.LargestContestedGroup() > SolverMostLines) return;
   TSolveOptions options;
   options.Threads = 1;
   options.SecondsLimit = timed ? Settings.MoveSeconds * SolveShare : 0;
@@ -86,7 +91,7 @@ void TStrongPlayer::SolveExactly(TGame& game, const TPlayer& player, TStrongChoi
       choice.Value = StrongWin;
     }
   } catch (const TTooManyLines&) {
-    // Not numbered, so not settled: the search decides.
+    // Too many lines to search together, so not settled: the search decides.
   }
 }
 

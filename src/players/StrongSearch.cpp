@@ -14,12 +14,14 @@ constexpr int32_t Infinity = StrongWin + 1;
 constexpr int32_t ProgressUnits = 100;
 
 // Lines tried at a node below the root: wide near the root, where a miss costs most,
-// narrow further down, so the search still looks many plies ahead.
-int32_t WidthAt(int32_t ply) {
+// narrow further down, so the search still looks many plies ahead. Each second deeper
+// iteration tries one line more at every node: with fixed widths a longer search only
+// looked deeper along the same few lines and came back with the same choice.
+constexpr int32_t MaxWidth = 40;
+int32_t WidthAt(int32_t ply, int32_t depth) {
   constexpr int32_t Widths[] = {0, 10, 8, 6};
-  return ply < 4 ? Widths[ply] : 5;
+  return std::min(MaxWidth, (ply < 4 ? Widths[ply] : 5) + (depth - 1) / 2);
 }
-constexpr int32_t MaxWidth = 10;
 
 // When nothing but reserves is left the game is decided: the side to move wins exactly
 // when he has more sure moves, and the game lasts until the loser's run out.
@@ -97,7 +99,7 @@ int32_t TStrongSearch::Node(int32_t player, int32_t depth, int32_t ply, int32_t 
     return RatePosition(Board, player);
   }
   int32_t lines[MaxWidth];
-  const int32_t count = Board.Contested(player, std::span<int32_t>(lines, size_t(WidthAt(ply))));
+  const int32_t count = Board.Contested(player, std::span<int32_t>(lines, size_t(WidthAt(ply, IterationDepth))));
   int32_t best = -Infinity;
   for (int32_t i = 0; i < count; ++i) {
     Board.Play(player, lines[i]);
@@ -134,6 +136,7 @@ TStrongResult TStrongSearch::Run(int32_t player, TRandom& generator) {
   std::vector<int32_t> values(lines.size());
   std::vector<size_t> order(lines.size());
   for (int32_t depth = 1; depth <= MaxPlies; ++depth) {
+    IterationDepth = depth;
     ReachedHorizon = false;
     int32_t alpha = -Infinity, best = -Infinity;
     size_t completed = 0, bestAt = 0;

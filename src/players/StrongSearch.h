@@ -1,8 +1,9 @@
 #pragma once
 // Strength 6's search: iterative deepening alpha-beta (negamax) on its line board, each
-// node trying the contested lines that strike most of the opponent's, and rating the
-// positions at its horizon by sure moves and open lines. It stops at its budget of nodes
-// (the same choice on every run) or of time, and at once when the stop flag is set.
+// node trying the contested lines that strike most of the opponent's, more of them as
+// the iterations deepen, and rating the positions at its horizon by sure moves and open
+// lines. It stops at its budget of nodes (the same choice on every run) or of time, and at
+// once when the stop flag is set.
 
 #include <atomic>
 #include <chrono>
@@ -62,6 +63,7 @@ private:
   bool Aborted = false;
   bool ReachedHorizon = false;
   int32_t ProgressShown = 0;
+  int32_t IterationDepth = 1;  // the depth of the iteration running, which sets the widths
 
   int32_t Node(int32_t player, int32_t depth, int32_t ply, int32_t alpha, int32_t beta);
   TStrongResult ReserveChoice(int32_t player);

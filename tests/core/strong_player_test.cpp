@@ -12,6 +12,7 @@
 #include "players/LineBoard.h"
 #include "players/StrongPlayer.h"
 #include "players/StrongSearch.h"
+#include "solver/LineTables.h"
 #include "solver/Solver.h"
 
 namespace vexa {
@@ -150,6 +151,47 @@ TEST_F(StrongTest, PlaysAWinningLineWhereverTheSolverSettlesThePosition) {
   EXPECT_GT(lost[0] + lost[1], 0);
   EXPECT_GT(won[0] + lost[0], 0);
   EXPECT_GT(won[1] + lost[1], 0);
+}
+
+// Late positions of a large board, far more open lines than the solver searches together
+// but in small independent groups: by the clock strength 6 plays them exactly too. Where
+// its own count of the largest contested group rules the solver out, the solver indeed
+// refuses, so that rule never costs an exact answer.
+TEST_F(StrongTest, PlaysLargeBoardsExactlyOnceTheirGroupsAreSmall) {
+  int32_t settled = 0, refused = 0;
+  for (int32_t round = 0; round < 3; ++round) {
+    Start(TRaster(24, 24));
+    const TLineGeometry geometry(game.Field->Width, game.Field->Height);
+    TLineBoard board;
+    for (;;) {
+      if (!game.Players[game.Current]->HasMoves()) break;
+      board.Load(geometry, *game.Players[0], *game.Players[1]);
+      const int32_t group = board.LargestContestedGroup();
+      const TPlayer& mover = *game.Players[game.Current];
+      const TPlayer& other = *game.Players[mover.Id ^ 1];
+      if (group > 256 && refused++ < 4) {
+        EXPECT_THROW(SolvePosition(*game.Raster, mover, other, {}), TTooManyLines);
+      } else if (group <= 12 && LinesOpenToEither(game) <= 300) {
+        ASSERT_GT(LinesOpenToEither(game), 256);
+        TSolveOptions all;
+        all.AllWinningLines = true;
+        const TSolveReport solved = SolvePosition(*game.Raster, mover, other, all);
+        TStrongSettings timed;
+        timed.MoveSeconds = 2;
+        const TStrongChoice choice = TStrongPlayer(timed).Choose(game, mover);
+        EXPECT_EQ(choice.Exact, solved.Result);
+        if (solved.Result == TSolveResult::Win) {
+          EXPECT_NE(std::find(solved.WinningLines.begin(), solved.WinningLines.end(), choice.Line),
+                    solved.WinningLines.end());
+        }
+        ++settled;
+        break;
+      }
+      PlayRandomLine();
+    }
+  }
+  EXPECT_GT(settled, 0);
+  EXPECT_GT(refused, 0);
 }
 
 // With a budget in nodes and the same seed a whole game repeats line by line, and the
