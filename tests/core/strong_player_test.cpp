@@ -138,6 +138,8 @@ TEST_F(StrongTest, PlaysAWinningLineWhereverTheSolverSettlesThePosition) {
       EXPECT_EQ(choice.Line.Player, mover.Id);
       if (solved.Result == TSolveResult::Win) {
         ++won[mover.Id];
+        // The solver's proven line is played as it is: no search may overrule it.
+        EXPECT_EQ(choice.SearchNodes, 0);
         EXPECT_NE(std::find(solved.WinningLines.begin(), solved.WinningLines.end(), choice.Line),
                   solved.WinningLines.end())
             << choice.Line << " is not among the winning lines";
@@ -181,6 +183,7 @@ TEST_F(StrongTest, PlaysLargeBoardsExactlyOnceTheirGroupsAreSmall) {
         const TStrongChoice choice = TStrongPlayer(timed).Choose(game, mover);
         EXPECT_EQ(choice.Exact, solved.Result);
         if (solved.Result == TSolveResult::Win) {
+          EXPECT_EQ(choice.SearchNodes, 0);
           EXPECT_NE(std::find(solved.WinningLines.begin(), solved.WinningLines.end(), choice.Line),
                     solved.WinningLines.end());
         }
