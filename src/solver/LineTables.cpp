@@ -20,8 +20,6 @@ namespace vexa {
 // strike now is that fresh result ∩ (lines open now). Both players' fields are made from
 // the same raster and the list does not name the player, so one table serves both.
 
-namespace {
-
 int32_t DirectionSlot(int32_t direction) {
   switch (direction) {
     case dirHorizontal: return 0;
@@ -30,8 +28,6 @@ int32_t DirectionSlot(int32_t direction) {
     default: return 3;
   }
 }
-
-}  // namespace
 
 TLineTables::TLineTables(const TRaster& raster, const TField& open0, const TField& open1) : FieldWidth(open0.Width) {
   NumberLines(open0, open1);
@@ -81,31 +77,31 @@ TLineSet TLineTables::OpenIn(const TField& remaining) const {
   return open;
 }
 
-TLineSet TLineTables::Struck(const TField& before, const TField& after) const {
-  TLineSet struck;
-  for (int32_t at = 0; at < after.Count; ++at) {
-    const int32_t gained = after.Points[size_t(at)].Lines & ~before.Points[size_t(at)].Lines;
-    for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
-      if (!(gained & d)) continue;
-      const int32_t number = NumberAt[size_t(4 * at + DirectionSlot(d))];
-      if (number >= 0) struck.Add(number);
+void ForEachStruckLine(const TRaster& raster, const std::vector<TMove>& lines, const std::vector<int32_t>& numberAt,
+                       const std::function<void(size_t, int32_t, int32_t)>& onStruck) {
+  const TPlayer fresh[2] = {TPlayer(0, raster, "", true, 0), TPlayer(1, raster, "", true, 0)};
+  TPlayer work[2] = {fresh[0], fresh[1]};
+  for (size_t i = 0; i < lines.size(); ++i)
+    for (int32_t side = 0; side < 2; ++side) {
+      work[side].RegisterMove(lines[i], true);
+      const TField& before = fresh[side].RemainingField;
+      TField& after = work[side].RemainingField;
+      for (int32_t at = 0; at < after.Count; ++at) {
+        const int32_t gained = after.Points[size_t(at)].Lines & ~before.Points[size_t(at)].Lines;
+        for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
+          const int32_t number = (gained & d) ? numberAt[size_t(4 * at + DirectionSlot(d))] : -1;
+          if (number >= 0) onStruck(i, side, number);
+        }
+      }
+      after.Points = before.Points;
     }
-  }
-  return struck;
 }
 
 void TLineTables::DeriveStrikes(const TRaster& raster) {
-  const TPlayer fresh[2] = {TPlayer(0, raster, "", true, 0), TPlayer(1, raster, "", true, 0)};
-  TPlayer work[2] = {fresh[0], fresh[1]};
   Own.assign(Lines.size(), TLineSet());
   Other.assign(Lines.size(), TLineSet());
-  for (size_t i = 0; i < Lines.size(); ++i) {
-    for (int32_t id = 0; id < 2; ++id) {
-      work[id].RegisterMove(Lines[i], true);
-      (id == 0 ? Own : Other)[i] = Struck(fresh[id].RemainingField, work[id].RemainingField);
-      work[id].RemainingField.Points = fresh[id].RemainingField.Points;
-    }
-  }
+  ForEachStruckLine(raster, Lines, NumberAt,
+                    [&](size_t line, int32_t side, int32_t struck) { (side == 0 ? Own : Other)[line].Add(struck); });
 }
 
 // The one-player count (Regions) and the move bounds of the search take a sequence of

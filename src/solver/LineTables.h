@@ -4,6 +4,7 @@
 // second copy of them.
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -25,6 +26,17 @@ inline bool IsOpenIn(const TField& remaining, int32_t x, int32_t y, int32_t dire
   const TGridPoint& point = remaining.Points[size_t(x + y * remaining.Width)];
   return (point.FreeLines & direction) && !(point.Lines & direction);
 }
+
+// The slot of a direction (1, 2, 4, 8) in tables by point and direction, which hold a
+// line at 4 * point + slot.
+int32_t DirectionSlot(int32_t direction);
+
+// What drawing each of these lines strikes, from fresh players' bookkeeping on the raster
+// (the argument is at the top of LineTables.cpp): onStruck(i, side, number) for every
+// line numbered in numberAt (by 4 * point + slot, -1 for none) that lines[i] takes away
+// from its drawer (side 0) or from the other player (side 1).
+void ForEachStruckLine(const TRaster& raster, const std::vector<TMove>& lines, const std::vector<int32_t>& numberAt,
+                       const std::function<void(size_t, int32_t, int32_t)>& onStruck);
 
 class TLineTables {
 public:
@@ -78,7 +90,6 @@ private:
   void FindRows();
   void DeriveReaches();
   void NumberByRows(const std::vector<int32_t>& before, const std::vector<int32_t>& after);
-  TLineSet Struck(const TField& before, const TField& after) const;
 };
 
 // The strike tables of a solve in sets of WordCount words, which the search uses: it

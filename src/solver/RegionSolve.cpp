@@ -46,10 +46,8 @@ using TClock = std::chrono::steady_clock;
 constexpr int64_t PositionsValued = 20000;
 constexpr int64_t ComparisonsPerRegion = 2000000;
 
-int32_t DirectionSlot(int32_t direction) { return direction == 1 ? 0 : direction == 2 ? 1 : direction == 4 ? 2 : 3; }
-
 // Every line open for either player, in the game's enumeration order, with what drawing
-// it strikes (from fresh players' bookkeeping, as in LineTables).
+// it strikes (ForEachStruckLine, as the search's tables have it).
 struct TLineGraph {
   std::vector<TMove> Lines;
   std::vector<bool> Open[2];  // for the mover (0) and the other (1)
@@ -70,24 +68,11 @@ struct TLineGraph {
   }
 
   void DeriveStrikes(const TRaster& raster, const std::vector<int32_t>& numberAt) {
-    const TPlayer fresh[2] = {TPlayer(0, raster, "", true, 0), TPlayer(1, raster, "", true, 0)};
-    TPlayer work[2] = {fresh[0], fresh[1]};
     Own.resize(Lines.size());
     Other.resize(Lines.size());
-    for (size_t i = 0; i < Lines.size(); ++i)
-      for (int32_t id = 0; id < 2; ++id) {
-        work[id].RegisterMove(Lines[i], true);
-        const TField& before = fresh[id].RemainingField;
-        TField& after = work[id].RemainingField;
-        for (int32_t at = 0; at < after.Count; ++at) {
-          const int32_t gained = after.Points[size_t(at)].Lines & ~before.Points[size_t(at)].Lines;
-          for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
-            const int32_t number = (gained & d) ? numberAt[size_t(4 * at + DirectionSlot(d))] : -1;
-            if (number >= 0) (id == 0 ? Own : Other)[i].push_back(number);
-          }
-        }
-        after.Points = before.Points;
-      }
+    ForEachStruckLine(raster, Lines, numberAt, [&](size_t line, int32_t side, int32_t struck) {
+      (side == 0 ? Own : Other)[line].push_back(struck);
+    });
   }
 };
 
