@@ -18,9 +18,10 @@
 #
 # VEXA_CLI (default build/vexa-cli, built when missing); VEXA_BENCH_POSITIONS, the table
 # as "BOARD:MOVES" words; VEXA_BENCH_LONG, the long proof as vexa-cli solve's arguments
-# (default "9x9 --moves 1,1,h"); VEXA_BENCH_DEPTH (default 1) and VEXA_BENCH_LONG_DEPTH (default
-# 1), the depths of the splits. Needs an otherwise idle machine with at least 2
-# processors for figures worth quoting.
+# (default "9x8 --moves 1,1,h": 125 units, all of them needed, some 5 minutes on one
+# worker); VEXA_BENCH_DEPTH (default 1) and VEXA_BENCH_LONG_DEPTH (default 1), the depths
+# of the splits. Needs an otherwise idle machine with at least 2 processors for figures
+# worth quoting.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cli="${VEXA_CLI:-$root/build/vexa-cli}"
@@ -30,7 +31,7 @@ if [ ! -x "$cli" ]; then
 fi
 driver="$root/tools/solve-cluster"
 positions=(${VEXA_BENCH_POSITIONS:-8x8:2,2,v 8x8:1,1,h 9x7:1,1,h})
-long="${VEXA_BENCH_LONG:-9x9 --moves 1,1,h}"
+long="${VEXA_BENCH_LONG:-9x8 --moves 1,1,h}"
 depth="${VEXA_BENCH_DEPTH:-1}"
 long_depth="${VEXA_BENCH_LONG_DEPTH:-1}"
 part="${1:-all}"
