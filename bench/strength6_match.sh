@@ -7,8 +7,9 @@
 # One game at a time per match: strength 6 plays by the clock, so two games sharing a
 # core would each get half of it.
 #
-# The match against itself is on SELF_BOARD (default 20x20): on an empty board the solver
-# settles (10x10 and smaller) the first player wins by the mirror answer at any time.
+# The match against itself is on SELF_BOARD (default bench/boards/Lopsided.VEXA, 20x20 with
+# four holes out of line): on a symmetric empty board the first player wins by the mirror
+# answers at any time, and the lopsided one has no mirror, so the search decides.
 #
 # usage: [SELF_BOARD=B] bench/strength6_match.sh [VEXA_CLI] [GAMES] [MOVE_TIME] [BOARDS...]
 #        defaults: build/vexa-cli 20 1 10x10 20x20 30x30 50x50 data/boards/Ring.VEXA
@@ -40,7 +41,7 @@ for board in "${boards[@]}"; do
   echo "$board, 5 first against 6:  $(wins_of 1 "$board" --first 5 --second 6 --games "$games" --move-time "$move_time")"
 done
 tenth=$(awk -v t="$move_time" 'BEGIN { print t / 10 }')
-board=${SELF_BOARD:-20x20}
+board=${SELF_BOARD:-bench/boards/Lopsided.VEXA}
 echo "$board, 6 first against 6 at a tenth:  $(wins_of 0 "$board" --first 6 --second 6 --games "$games" \
   --move-time "$move_time,$tenth")"
 echo "$board, 6 at a tenth first against 6:  $(wins_of 1 "$board" --first 6 --second 6 --games "$games" \

@@ -47,15 +47,18 @@ TStrongChoice TStrongPlayer::Choose(TGame& game, const TPlayer& player) {
   const TClock::time_point start = TClock::now();
   TStrongChoice choice;
   const TField& field = player.RemainingField;
-  if (!Geometry || Geometry->Width() != field.Width || Geometry->Height() != field.Height)
+  if (!Geometry || Geometry->Width() != field.Width || Geometry->Height() != field.Height) {
     Geometry = std::make_unique<TLineGeometry>(field.Width, field.Height);
+    Mirror = std::make_unique<TMirrorAnswer>(*Geometry);
+  }
   Board.Load(*Geometry, *game.Players[0], *game.Players[1]);
   if (Board.OpenLines(player.Id) == 0) return choice;
   game.Stop = false;
   TGameView& view = game.View();
   view.BeginThinking();
   view.ShowProgress(100);
-  SolveExactly(game, player, choice);
+  AnswerByMirror(player, choice);
+  if (choice.Exact != TSolveResult::Win) SolveExactly(game, player, choice);
   if (choice.Exact != TSolveResult::Win) Search(game, player, start, choice);
   view.HideProgress();
   view.EndThinking();
@@ -68,6 +71,17 @@ int32_t TStrongPlayer::LinesOpenToEither() const {
   for (int32_t line = 0; line < Geometry->Count(); ++line)
     if (Board.IsOpen(0, line) || Board.IsOpen(1, line)) ++count;
   return count;
+}
+
+// The mirror answers need no search and hold on boards of any size, so they are looked
+// for first; the line board checks them in a few milliseconds even on 50x50.
+void TStrongPlayer::AnswerByMirror(const TPlayer& player, TStrongChoice& choice) {
+  const int32_t line = Mirror->Find(Board, player.Id);
+  if (line < 0) return;
+  choice.Found = true;
+  choice.Line = Geometry->Line(line, player.Id);
+  choice.Exact = TSolveResult::Win;
+  choice.Value = StrongWin;
 }
 
 void TStrongPlayer::SolveExactly(TGame& game, const TPlayer& player, TStrongChoice& choice) {

@@ -1,6 +1,7 @@
 #pragma once
-// Strength 6: exact play where the solver settles the position within a small part of
-// the move's budget, otherwise the line board's search for the rest of it. It keeps its
+// Strength 6: exact play where the mirror answers win or the solver settles the position
+// within a small part of the move's budget, otherwise the line board's search for the
+// rest of it. It keeps its
 // line geometry from move to move and touches neither the game's fields nor its
 // history; it reports to the game's view and stops on the game's stop flag as the
 // look-ahead does.
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "players/LineBoard.h"
+#include "players/MirrorAnswer.h"
 #include "players/MoveChooser.h"
 #include "solver/Solver.h"
 
@@ -29,7 +31,8 @@ struct TStrongSettings {
 struct TStrongChoice {
   bool Found = false;  // false when the player has no open line
   TMove Line{0, 0, 0, 0};
-  // Win or Loss when the solver settled the position for the player to move.
+  // Win or Loss when the solver or the mirror answers settled the position for the
+  // player to move.
   TSolveResult Exact = TSolveResult::Unknown;
   int32_t Value = 0;  // the search's value for the player (StrongWin and beyond: won)
   int32_t Depth = 0;  // plies the search looked ahead, 0 when it did not run
@@ -48,8 +51,10 @@ public:
 private:
   TStrongSettings Settings;
   std::unique_ptr<TLineGeometry> Geometry;
+  std::unique_ptr<TMirrorAnswer> Mirror;  // of Geometry
   TLineBoard Board;
 
+  void AnswerByMirror(const TPlayer& player, TStrongChoice& choice);
   void SolveExactly(TGame& game, const TPlayer& player, TStrongChoice& choice);
   void Search(TGame& game, const TPlayer& player, std::chrono::steady_clock::time_point start, TStrongChoice& choice);
   int32_t LinesOpenToEither() const;
