@@ -111,8 +111,10 @@ std::vector<TCommandInfo> MakeCommands() {
        "one winning line, the search nodes, the transposition-table hits and the time.\n"
        "A position of many open lines is split into independent regions; small regions\n"
        "are valued and added up, and at most 256 open lines may have to be searched\n"
-       "together (the empty 10x10 board has 224; empty boards of 11x11 and more are\n"
-       "refused).\n"
+       "together (the empty 10x10 board has 224). A larger position is still settled\n"
+       "when one player can answer every line of the other with its mirror image (every\n"
+       "empty symmetric board is won by the first player; a board whose centre is a\n"
+       "hole, such as the Ring, is lost by the player to move); otherwise it is refused.\n"
        "On a terminal a progress line on stderr shows how far it got. Ctrl+C (SIGINT)\n"
        "ends the solve as the time limit does, with what was proven so far; a second\n"
        "Ctrl+C ends the program at once.\n",

@@ -14,6 +14,7 @@
 #include "Args.h"
 #include "Json.h"
 #include "Lines.h"
+#include "MirrorSolve.h"
 #include "Commands.h"
 #include "Position.h"
 #include "SolveSplit.h"
@@ -216,6 +217,8 @@ TSolveReport SolveInMemory(const TGame& game, int32_t toMove, TSolveOptions& opt
     try {
       return SolvePosition(*game.Raster, *game.Players[toMove], *game.Players[toMove ^ 1], options);
     } catch (const TTooManyLines& error) {
+      // Too many lines to search together, but symmetric boards may still be settled.
+      if (std::optional<TSolveReport> mirrored = SolveByMirror(game, toMove, options.AllWinningLines)) return *mirrored;
       throw TCliError(std::string("position too large to solve: ") + error.what());
     } catch (const std::bad_alloc&) {
       if (options.TableBytes <= Megabyte) throw TCliFailure("not enough memory for the solve");

@@ -102,6 +102,12 @@ bool TMirrorAnswer::MirrorWins(const TLineBoard& board, const TMap& map, int32_t
   return true;
 }
 
+bool TMirrorAnswer::MoverLoses(const TLineBoard& board, int32_t mover) const {
+  for (const TMap& map : Maps)
+    if (MirrorWins(board, map, mover ^ 1)) return true;
+  return false;
+}
+
 int32_t TMirrorAnswer::Find(TLineBoard& board, int32_t player) const {
   for (const TMap& map : Maps) {
     const int32_t line = FindFor(board, map, player);

@@ -36,6 +36,9 @@ public:
   // -1 when none is found. The board is left as it was.
   int32_t Find(TLineBoard& board, int32_t player) const;
 
+  // Whether the player to move loses already: the other answers every line of his.
+  bool MoverLoses(const TLineBoard& board, int32_t mover) const;
+
   int32_t MapCount() const { return int32_t(Maps.size()); }
 
 private:

@@ -24,6 +24,31 @@ TEST(CliSolve, AnswersForThePlayerToMove) {
   }
 }
 
+// Too large for the search, settled by the mirror answers: an empty symmetric board for
+// the first player, the Ring (its centre a hole) against the player to move, also after
+// a first line, and then for player 1.
+TEST(CliSolve, MirrorAnswersSettleSymmetricBoardsOfAnySize) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Expected;
+  };
+  const std::string ring = "cli_ring.VEXA";
+  std::string rows;
+  for (int32_t y = 0; y < 12; ++y) rows += y >= 4 && y < 8 ? "####....####\n" : "############\n";
+  WriteTestFile(ring, rows);
+  const std::vector<TCase> cases = {
+      {{"solve", "50x50"}, "Player to move: 0 (9024 open lines)\nResult: win\nWinning line: 24,24,f\nNodes: 0,"},
+      {{"solve", "12x11"}, "Player to move: 0 (322 open lines)\nResult: win\nWinning line: 5,4,v\n"},
+      {{"solve", ring, "--all"}, "Player to move: 0 (284 open lines)\nResult: loss\nWinning lines (0): none\n"},
+      {{"solve", ring, "--moves", "3,2,r"}, "Player to move: 1 (254 open lines)\nResult: win\nWinning line: 7,8,r\n"},
+  };
+  for (const TCase& c : cases) {
+    const TCliRun run = RunCli(c.Args);
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Out.rfind(c.Expected, 0), 0u) << run.Out;
+  }
+}
+
 TEST(CliSolve, JsonListsEveryWinningLineInOrder) {
   const TCliRun run = RunCli({"solve", "5x4", "--all", "--json", "--threads", "2"});
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
@@ -57,7 +82,8 @@ TEST(CliSolve, BadInputIsRefusedWithAReason) {
       {"solve", "6x6", "--all=yes"},
       {"solve", "6x6", "--moves", "9,9,h"},
       {"solve", "6x6", "--moves", "1,1"},
-      {"solve", "12x12"},  // more open lines than the solver numbers
+      {"solve", "12x12", "--moves", "1,1,h"},  // more open lines than the solver numbers, and no mirror
+      {"solve", "12x12", "--all"},             // a mirror win does not give every winning line
       {"solve", "no-such-board-file"},
   };
   for (const std::vector<std::string>& args : cases) {

@@ -42,9 +42,9 @@ TEST_F(MirrorAnswerTest, KeepsEveryMapOfTheFieldThatKeepsTheRules) {
 }
 
 // Along random games on boards the solver settles (symmetric ones, with and without a
-// hole in the centre, and lopsided ones), whenever the mirror answers offer a line, the
-// solver proves the position after it lost for the other player. The offered line is
-// then played, so the games follow the mirror answers for a while too.
+// hole in the centre, and lopsided ones), whenever the mirror answers say the player to
+// move loses, the solver proves it, and every line they offer leads to such a position.
+// The offered line is then played, so the games follow the mirror answers for a while.
 TEST_F(MirrorAnswerTest, EveryOfferedLineWinsByTheSolversProof) {
   const TRaster boards[] = {TRaster(6, 6),
                             TRaster(7, 7),
@@ -54,14 +54,22 @@ TEST_F(MirrorAnswerTest, EveryOfferedLineWinsByTheSolversProof) {
                             RasterFromRows({"#######", "#######", "#######", "###.###", "#######", "#######"}),
                             RasterFromRows({"#######", "##.####", "#######", "####.##", "#######"}),
                             RasterFromRows({"######", "#.####", "######", "####.#", "######"})};
-  int32_t offered = 0, notOffered = 0;
+  int32_t offered = 0, notOffered = 0, lostToMirror = 0;
   for (const TRaster& raster : boards)
     for (int32_t round = 0; round < 4; ++round) {
       Start(raster);
       const TLineGeometry geometry(game.Field->Width, game.Field->Height);
       const TMirrorAnswer mirror(geometry);
       while (game.Players[game.Current]->HasMoves()) {
-        const int32_t line = MirrorLine(geometry, mirror);
+        TLineBoard board;
+        board.Load(geometry, *game.Players[0], *game.Players[1]);
+        if (mirror.MoverLoses(board, game.Current)) {
+          const TPlayer& mover = *game.Players[game.Current];
+          const TSolveReport solved = SolvePosition(*game.Raster, mover, *game.Players[mover.Id ^ 1], {});
+          ASSERT_EQ(solved.Result, TSolveResult::Loss);
+          ++lostToMirror;
+        }
+        const int32_t line = mirror.Find(board, game.Current);
         if (line < 0) {
           ++notOffered;
           PlayRandomLine();
@@ -69,26 +77,28 @@ TEST_F(MirrorAnswerTest, EveryOfferedLineWinsByTheSolversProof) {
         }
         ++offered;
         ASSERT_TRUE(game.MakeMove(geometry.Line(line, game.Current)));
-        if (!game.Players[game.Current]->HasMoves()) break;
-        const TPlayer& mover = *game.Players[game.Current];
-        const TSolveReport solved = SolvePosition(*game.Raster, mover, *game.Players[mover.Id ^ 1], {});
-        ASSERT_EQ(solved.Result, TSolveResult::Loss) << "after the mirror answer " << geometry.Line(line, 0);
+        board.Load(geometry, *game.Players[0], *game.Players[1]);
+        ASSERT_TRUE(mirror.MoverLoses(board, game.Current)) << "after the mirror answer " << geometry.Line(line, 0);
         // Now and then the other side is let off, so that later positions come up too.
         if (std::uniform_int_distribution<int32_t>(0, 3)(rng) == 0) PlayRandomLines(2);
       }
     }
   EXPECT_GT(offered, 50);
+  EXPECT_GT(lostToMirror, 50);
   EXPECT_GT(notOffered, 50);
 }
 
-// On the Ring, whose centre is a hole, the second player answers every first line with
-// its mirror image; on an empty default board of any size the first player has a line
+// On the Ring, whose centre is a hole, the first player has lost: the second answers
+// every first line with its mirror image; on an empty default board of any size the first player has a line
 // to begin the mirror answers.
 TEST_F(MirrorAnswerTest, FindsTheWinsOfSymmetricBoards) {
   Start(RasterFromRows(RingRows));
   const TLineGeometry ring(game.Field->Width, game.Field->Height);
   const TMirrorAnswer ringMirror(ring);
   EXPECT_LT(MirrorLine(ring, ringMirror), 0) << "the first player cannot start them on the Ring";
+  TLineBoard empty;
+  empty.Load(ring, *game.Players[0], *game.Players[1]);
+  EXPECT_TRUE(ringMirror.MoverLoses(empty, 0));
   for (const TMove& first : LegalLines(*game.Field, 0)) {
     Start(RasterFromRows(RingRows));
     ASSERT_TRUE(game.MakeMove(first));
