@@ -60,10 +60,9 @@ void TMirrorAnswer::AddIfRuleKeeping(std::vector<int32_t> image) {
   TMap map;
   map.Unanswerable.assign(image.size(), 0);
   for (int32_t line = 0; line < int32_t(image.size()); ++line) {
-    const int32_t to = image[size_t(line)];
     const auto conflicts = Geometry.Conflicts(line);
     // Conflicts holds the line itself, so a line that is its own image is caught too.
-    if (to < 0 || std::find(conflicts.begin(), conflicts.end(), to) != conflicts.end())
+    if (std::find(conflicts.begin(), conflicts.end(), image[size_t(line)]) != conflicts.end())
       map.Unanswerable[size_t(line)] = 1;
   }
   map.Image = std::move(image);
@@ -95,10 +94,8 @@ bool TMirrorAnswer::KeepsRules(const std::vector<int32_t>& image) const {
 // Conditions (1) and (2) of the header, with the other player to move.
 bool TMirrorAnswer::MirrorWins(const TLineBoard& board, const TMap& map, int32_t player) const {
   const int32_t other = player ^ 1;
-  for (int32_t line = 0; line < Geometry.Count(); ++line) {
-    if (!board.IsOpen(other, line)) continue;
-    if (map.Unanswerable[size_t(line)] || !board.IsOpen(player, map.Image[size_t(line)])) return false;
-  }
+  for (int32_t line = 0; line < Geometry.Count(); ++line)
+    if (board.IsOpen(other, line) && Breaks(board, map, player, line)) return false;
   return true;
 }
 
@@ -126,11 +123,9 @@ int32_t TMirrorAnswer::FindFor(TLineBoard& board, const TMap& map, int32_t playe
   const int32_t other = player ^ 1;
   std::vector<int32_t> breaking;
   for (int32_t line = 0; line < Geometry.Count(); ++line) {
-    if (!board.IsOpen(other, line)) continue;
-    if (map.Unanswerable[size_t(line)] || !board.IsOpen(player, map.Image[size_t(line)])) {
-      breaking.push_back(line);
-      if (int32_t(breaking.size()) > TLineBoard::MaxThreats) return -1;
-    }
+    if (!board.IsOpen(other, line) || !Breaks(board, map, player, line)) continue;
+    breaking.push_back(line);
+    if (int32_t(breaking.size()) > TLineBoard::MaxThreats) return -1;
   }
   std::vector<int32_t> candidates;
   if (!breaking.empty()) {

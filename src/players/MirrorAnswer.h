@@ -43,15 +43,19 @@ public:
 
 private:
   struct TMap {
-    std::vector<int32_t> Image;  // by line; -1 outside the field
-    // Lines that break condition (2): no image, their own image, or in conflict with it.
-    std::vector<int32_t> Unanswerable;
+    std::vector<int32_t> Image;  // by line; a map is kept only when every line has one
+    // Lines that break condition (2): their own image, or in conflict with it.
+    std::vector<uint8_t> Unanswerable;
   };
   const TLineGeometry& Geometry;
   std::vector<TMap> Maps;
 
   void AddIfRuleKeeping(std::vector<int32_t> image);
   bool KeepsRules(const std::vector<int32_t>& image) const;
+  // Whether this open line of the other breaks condition (1) or (2) for the player.
+  bool Breaks(const TLineBoard& board, const TMap& map, int32_t player, int32_t line) const {
+    return map.Unanswerable[size_t(line)] || !board.IsOpen(player, map.Image[size_t(line)]);
+  }
   bool MirrorWins(const TLineBoard& board, const TMap& map, int32_t player) const;
   int32_t FindFor(TLineBoard& board, const TMap& map, int32_t player) const;
 };
