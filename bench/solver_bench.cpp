@@ -57,7 +57,7 @@ struct TBenchPosition {
 void RunSolve(benchmark::State& state, const TBenchPosition& position, int32_t threads) {
   TSolveOptions options;
   options.Threads = threads;
-  options.TableBytes = size_t(256) << 20;
+  options.MemoryBytes = size_t(256) << 20;
   int64_t nodes = 0;
   for (auto _ : state) {
     const TSolveReport report = SolvePosition(position.Raster, position.Players[position.ToMove],

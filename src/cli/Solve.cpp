@@ -75,7 +75,7 @@ TSolveRequest ReadRequest(const TParsedArgs& parsed) {
                                 ? int32_t(ParseInteger(parsed.Value("--threads"), 1, MaxThreads, "number of threads"))
                                 : ProcessorCount();
   const int64_t megabytes = ParseInteger(parsed.Value("--memory", "256"), 1, MaxMemoryMegabytes, "memory in MB");
-  request.Options.TableBytes = WithinPhysicalMemory(size_t(megabytes) * Megabyte);
+  request.Options.MemoryBytes = WithinPhysicalMemory(size_t(megabytes) * Megabyte);
   return request;
 }
 
@@ -221,9 +221,9 @@ TSolveReport SolveInMemory(const TGame& game, int32_t toMove, TSolveOptions& opt
       if (std::optional<TSolveReport> mirrored = SolveByMirror(game, toMove, options.AllWinningLines)) return *mirrored;
       throw TCliError(std::string("position too large to solve: ") + error.what());
     } catch (const std::bad_alloc&) {
-      if (options.TableBytes <= Megabyte) throw TCliFailure("not enough memory for the solve");
-      options.TableBytes /= 2;
-      Note("the system grants no table that large; trying " + std::to_string(options.TableBytes / Megabyte) + " MB");
+      if (options.MemoryBytes <= Megabyte) throw TCliFailure("not enough memory for the solve");
+      options.MemoryBytes /= 2;
+      Note("the system grants no table that large; trying " + std::to_string(options.MemoryBytes / Megabyte) + " MB");
     }
   }
 }

@@ -92,7 +92,7 @@ void TStrongPlayer::SolveExactly(TGame& game, const TPlayer& player, TStrongChoi
   options.Threads = 1;
   options.SecondsLimit = timed ? Settings.MoveSeconds * SolveShare : 0;
   options.StopRequest = &game.Stop;
-  options.TableBytes = SolverTableBytes;
+  options.MemoryBytes = SolverTableBytes;
   TGameView& view = game.View();
   options.OnProgress = [&view](const TSolveProgress&) { view.ProcessEvents(); };
   try {

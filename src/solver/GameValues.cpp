@@ -21,6 +21,15 @@ namespace vexa {
 
 namespace {
 
+// What the store keeps, in bytes, as counted against BytesAllowed: an entry of a hash
+// map (its node with the allocator's overhead, and a bucket), and a form with its options
+// (the form, its options, and its entry in Known with a copy of them).
+constexpr size_t EntryBytes = 48;
+constexpr size_t FormBytes = 160;
+constexpr size_t OptionBytes = 8;
+
+uint64_t PairKey(int32_t a, int32_t b) { return uint64_t(uint32_t(a)) << 32 | uint32_t(b); }
+
 void SortUnique(std::vector<int32_t>& options) {
   std::sort(options.begin(), options.end());
   options.erase(std::unique(options.begin(), options.end()), options.end());
@@ -30,13 +39,23 @@ void SortUnique(std::vector<int32_t>& options) {
 
 TGameValues::TGameValues() { Zero = Intern({}, {}); }
 
+size_t TGameValues::TOptionsHash::operator()(const std::vector<int32_t>& options) const {
+  uint64_t hash = 0x9e3779b97f4a7c15ull;
+  for (int32_t option : options) hash = (hash ^ uint32_t(option)) * 0x100000001b3ull;
+  return size_t(hash ^ (hash >> 29));
+}
+
 int32_t TGameValues::Intern(std::vector<int32_t> left, std::vector<int32_t> right) {
   SortUnique(left);
   SortUnique(right);
-  auto key = std::make_pair(left, right);
+  // Options are form numbers, never negative, so -1 keeps the two lists apart.
+  std::vector<int32_t> key = left;
+  key.push_back(-1);
+  key.insert(key.end(), right.begin(), right.end());
   auto it = Known.find(key);
   if (it != Known.end()) return it->second;
   const int32_t id = int32_t(Games.size());
+  BytesUsed += FormBytes + OptionBytes * key.size();
   Games.push_back(TGame{std::move(left), std::move(right)});
   Known.emplace(std::move(key), id);
   return id;
@@ -44,9 +63,9 @@ int32_t TGameValues::Intern(std::vector<int32_t> left, std::vector<int32_t> righ
 
 bool TGameValues::LessEqual(int32_t a, int32_t b) {
   if (a == b) return true;
-  auto it = Comparisons.find({a, b});
+  auto it = Comparisons.find(PairKey(a, b));
   if (it != Comparisons.end()) return it->second;
-  if (++Work > WorkAllowed) throw TOverBudget();
+  if (++Work > WorkAllowed || OverMemory()) throw TOverBudget();
   if (Work % 4096 == 0 && ShouldStop && ShouldStop()) throw TStopped();
   bool lessEqual = true;
   // Copies: the recursion may add forms and so move the store.
@@ -57,7 +76,8 @@ bool TGameValues::LessEqual(int32_t a, int32_t b) {
   if (lessEqual)
     for (int32_t option : bRight)
       if (LessEqual(option, a)) lessEqual = false;
-  Comparisons[{a, b}] = lessEqual;
+  Comparisons[PairKey(a, b)] = lessEqual;
+  BytesUsed += EntryBytes;
   return lessEqual;
 }
 
@@ -114,9 +134,10 @@ int32_t TGameValues::Canonical(std::vector<int32_t> left, std::vector<int32_t> r
 int32_t TGameValues::Sum(int32_t a, int32_t b) {
   if (a == Zero) return b;
   if (b == Zero) return a;
-  const auto key = std::minmax(a, b);
+  const uint64_t key = PairKey(std::min(a, b), std::max(a, b));
   auto it = Sums.find(key);
   if (it != Sums.end()) return it->second;
+  if (OverMemory()) throw TOverBudget();
   std::vector<int32_t> left, right;
   const TGame ga = Games[size_t(a)], gb = Games[size_t(b)];
   for (int32_t option : ga.Left) left.push_back(Sum(option, b));
@@ -125,6 +146,7 @@ int32_t TGameValues::Sum(int32_t a, int32_t b) {
   for (int32_t option : gb.Right) right.push_back(Sum(a, option));
   const int32_t sum = Canonical(std::move(left), std::move(right));
   Sums[key] = sum;
+  BytesUsed += EntryBytes;
   return sum;
 }
 
@@ -146,6 +168,7 @@ int32_t TGameValues::Negative(int32_t g) {
   if (g == Zero) return g;
   auto it = Negatives.find(g);
   if (it != Negatives.end()) return it->second;
+  if (OverMemory()) throw TOverBudget();
   const TGame game = Games[size_t(g)];
   std::vector<int32_t> left, right;
   for (int32_t option : game.Right) left.push_back(Negative(option));
@@ -155,6 +178,7 @@ int32_t TGameValues::Negative(int32_t g) {
   const int32_t negative = Intern(std::move(left), std::move(right));
   Negatives[g] = negative;
   Negatives[negative] = g;
+  BytesUsed += 2 * EntryBytes;
   return negative;
 }
 
@@ -191,10 +215,12 @@ int32_t TGameValues::SumAll(std::vector<int32_t> games) {
 int32_t TGameValues::Birthday(int32_t g) {
   auto it = Birthdays.find(g);
   if (it != Birthdays.end()) return it->second;
+  if (OverMemory()) throw TOverBudget();
   int32_t birthday = 0;
   for (int32_t option : Games[size_t(g)].Left) birthday = std::max(birthday, Birthday(option) + 1);
   for (int32_t option : Games[size_t(g)].Right) birthday = std::max(birthday, Birthday(option) + 1);
   Birthdays[g] = birthday;
+  BytesUsed += EntryBytes;
   return birthday;
 }
 

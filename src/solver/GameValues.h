@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <stdexcept>
 #include <optional>
 #include <utility>
@@ -54,6 +55,13 @@ public:
   // TOverBudget, and a test of whether to stop, made every few thousand comparisons.
   int64_t Work = 0;
   int64_t WorkAllowed = INT64_MAX;
+  // The memory the store takes, an estimate from what it keeps, and the most allowed:
+  // beyond it comparisons and new sums throw TOverBudget too.
+  size_t Bytes() const { return BytesUsed; }
+  size_t BytesAllowed = SIZE_MAX;
+  // Counts memory kept elsewhere for the store's work (a region's values by position).
+  void Charge(size_t bytes) { BytesUsed += bytes; }
+  bool OverMemory() const { return BytesUsed > BytesAllowed; }
   std::function<bool()> ShouldStop;
   int32_t Forms() const { return int32_t(Games.size()); }
 
@@ -64,12 +72,20 @@ private:
     std::vector<int32_t> Left;
     std::vector<int32_t> Right;
   };
+  // Forms by their options, for interning: the options of both players, Right's after
+  // Left's and a -1 between.
+  struct TOptionsHash {
+    size_t operator()(const std::vector<int32_t>& options) const;
+  };
   std::vector<TGame> Games;
-  std::map<std::pair<std::vector<int32_t>, std::vector<int32_t>>, int32_t> Known;
-  std::map<std::pair<int32_t, int32_t>, bool> Comparisons;
-  std::map<std::pair<int32_t, int32_t>, int32_t> Sums;
-  std::map<int32_t, int32_t> Negatives;
-  std::map<int32_t, int32_t> Birthdays;
+  std::unordered_map<std::vector<int32_t>, int32_t, TOptionsHash> Known;
+  // Results by a pair of forms (PairKey) or by one form. Millions of them come up in large
+  // sums, where hash maps take less memory and time than ordered ones.
+  std::unordered_map<uint64_t, bool> Comparisons;
+  std::unordered_map<uint64_t, int32_t> Sums;
+  std::unordered_map<int32_t, int32_t> Negatives;
+  std::unordered_map<int32_t, int32_t> Birthdays;
+  size_t BytesUsed = 0;
 
   int32_t Intern(std::vector<int32_t> left, std::vector<int32_t> right);
   bool BypassReversible(int32_t g, std::vector<int32_t>& options, bool forLeft);

@@ -181,6 +181,7 @@ private:
 
   void Split();
   void FoldValuedGroup();
+  bool SolvedByValues();
   void SolveByValues();
   void SolveBySearch();
   std::optional<bool> LineWinsOutside(size_t index, const TMove& line);
@@ -282,7 +283,9 @@ void TRegionSolve::SolveByValues() {
     const int32_t rest = r == hard ? others : Store.Sum(others, Store.Negative(*region.Value));
     for (const TMove& line : region.Lines[0]) {
       const std::optional<int32_t> after = region.ValueAfter(line, Store);
-      // Valued regions value every position within them; a missing one is a fault.
+      // Valued regions value every position within them, unless the store ran out of
+      // memory adding up its parts; otherwise a missing one is a fault.
+      if (!after && Store.OverMemory()) throw TGameValues::TOverBudget();
       if (!after) throw std::logic_error("a valued region lacks the value after a line");
       const std::pair<int32_t, int32_t> key{r == hard ? -1 : *region.Value, *after};
       auto it = known.find(key);
@@ -295,6 +298,19 @@ void TRegionSolve::SolveByValues() {
       Note(line, it->second);
       if (!Options.AllWinningLines && Report.FirstLinesWinning > 0) return;
     }
+  }
+}
+
+// The sum decides when the store has the memory to add it up; else nothing is noted, and
+// the regions are searched instead.
+bool TRegionSolve::SolvedByValues() {
+  const TSolveReport before = Report;
+  try {
+    SolveByValues();
+    return true;
+  } catch (const TGameValues::TOverBudget&) {
+    Report = before;
+    return false;
   }
 }
 
@@ -323,6 +339,8 @@ TSolveReport TRegionSolve::SubSolve(const std::vector<const TRegion*>& regions, 
   }
   TSolveOptions options = Options;
   options.AllWinningLines = allLines;
+  // The store keeps its values while the search runs; the table gets the rest.
+  options.MemoryBytes = Options.MemoryBytes - std::min(Store.Bytes(), Options.MemoryBytes / 2);
   if (!moverToMove) options.OnProgress = nullptr;
   TSolveReport report;
   if (!TimeLeft(options)) return report;
@@ -344,7 +362,11 @@ std::optional<bool> TRegionSolve::LineWinsOutside(size_t index, const TMove& lin
   const bool grouped = std::find(Grouped.begin(), Grouped.end(), index) != Grouped.end();
   const int32_t before = grouped ? GroupValue : *region.Value;
   std::optional<int32_t> after = region.ValueAfter(line, Store);
-  if (after && grouped) after = Store.Sum(Store.Sum(GroupValue, Store.Negative(*region.Value)), *after);
+  try {
+    if (after && grouped) after = Store.Sum(Store.Sum(GroupValue, Store.Negative(*region.Value)), *after);
+  } catch (const TGameValues::TOverBudget&) {
+    after.reset();
+  }
   const std::optional<int32_t> integer = after ? Store.Integer(*after) : std::nullopt;
   std::vector<const TRegion*> searched;
   for (size_t other : Searched) searched.push_back(&Regions[other]);
@@ -397,10 +419,15 @@ TSolveReport TRegionSolve::Solve() {
     TSolveOptions left = Options;
     return !TimeLeft(left) || (Options.StopRequest && Options.StopRequest->load());
   };
+  // The store may take half the solve's memory; the searches get what it leaves.
+  Store.BytesAllowed = Options.MemoryBytes / 2;
   try {
     Split();
-    if (AllValued) SolveByValues();
-    else SolveBySearch();
+    if (AllValued && !SolvedByValues()) {
+      AllValued = false;
+      FoldValuedGroup();
+    }
+    if (!AllValued) SolveBySearch();
   } catch (const TGameValues::TStopped&) {
     Report.Result = TSolveResult::Unknown;
   }
@@ -411,6 +438,7 @@ TSolveReport TRegionSolve::Solve() {
     if (Report.Result == TSolveResult::Win && !Report.WinningLines.empty()) Report.Line = Report.WinningLines[0];
   }
   Report.Nodes += 1;  // the position itself
+  Report.ValueBytes = Store.Bytes();
   Report.Seconds = std::chrono::duration<double>(TClock::now() - Start).count();
   return Report;
 }

@@ -16,6 +16,10 @@ namespace vexa {
 
 namespace {
 
+// A part's value kept in Known, as counted against the store's memory: the map's node
+// with both sets' words, and the allocator's overhead.
+constexpr size_t KnownEntryBytes = 128;
+
 // The part of the position holding Left's line start (or Right's, when forLeft is not
 // set): everything reached from it through interaction.
 void ConnectedPart(const TLineSet& left, const TLineSet& right, int32_t start, bool forLeft,
@@ -75,7 +79,7 @@ int32_t TRegionValues::ValueOfConnected(const TLineSet& left, const TLineSet& ri
   }
   auto it = Known.find(key);
   if (it != Known.end()) return it->second;
-  if (PositionsLeft-- <= 0) throw TGameValues::TOverBudget();
+  if (PositionsLeft-- <= 0 || Values.OverMemory()) throw TGameValues::TOverBudget();
   ++Valued;
   std::vector<int32_t> leftOptions, rightOptions;
   ForEachLine(left, [&](int32_t line) {
@@ -86,6 +90,7 @@ int32_t TRegionValues::ValueOfConnected(const TLineSet& left, const TLineSet& ri
   });
   const int32_t value = Values.Canonical(std::move(leftOptions), std::move(rightOptions));
   Known.emplace(key, value);
+  Values.Charge(KnownEntryBytes);
   return value;
 }
 

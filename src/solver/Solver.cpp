@@ -246,7 +246,7 @@ TSolveReport SolveWith(const TRaster& raster, const TLineTables& lineTables, con
   const TSymmetries symmetries(lineTables);
   TMirrorsOf<WordCount> mirrors(tables);
   mirrors.AddFor(raster, lineTables, symmetries);
-  TTranspositionTable<WordCount> table(options.TableBytes);
+  TTranspositionTable<WordCount> table(options.MemoryBytes);
   TRootWork<WordCount> work(tables, symmetries, table);
   using TLines = TLineSetOf<WordCount>;
   work.Root = TSolvePositionOf<WordCount>{TLines::Narrowed(lineTables.OpenIn(root.Mover)),

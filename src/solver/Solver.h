@@ -36,7 +36,10 @@ struct TSolveOptions {
   // When set, the solve ends as at the time limit once this turns true (a caller's
   // interrupt, e.g. Ctrl+C); it is looked at as often as the time limit.
   const std::atomic<bool>* StopRequest = nullptr;
-  size_t TableBytes = size_t(64) << 20;  // the transposition table; the solve's memory apart from it is small
+  // The most the solve's memory may take: its transposition table and, where the position
+  // is solved region by region, the store of region values, which may take up to half of
+  // it (RegionSolve). The rest of the solve's memory is small.
+  size_t MemoryBytes = size_t(64) << 20;
   bool AllWinningLines = false;          // decide every first line, not only one winning line
   // The 64-bit words of the search's sets of lines: 0 for the fewest that hold the lines,
   // which is fastest; 3 or 4 only to check that wider sets give the same answers.
@@ -67,6 +70,8 @@ struct TSolveReport {
   int32_t Symmetries = 1;         // maps of the lines found (identity included)
   int64_t Nodes = 0;
   int64_t TableHits = 0;
+  // Solved region by region: the memory the store of region values took (MemoryBytes).
+  size_t ValueBytes = 0;
   double Seconds = 0;
 };
 

@@ -37,7 +37,7 @@ TSolveReport Solve(const TReferenceGame& game, bool all, int32_t threads = 1, in
   options.AllWinningLines = all;
   options.Threads = threads;
   options.SetWords = setWords;
-  options.TableBytes = size_t(4) << 20;
+  options.MemoryBytes = size_t(4) << 20;
   return SolvePosition(game.Raster, game.Players[game.ToMove], game.Players[game.ToMove ^ 1], options);
 }
 
@@ -674,6 +674,46 @@ TEST(SolverByRegions, PositionsOfManyLinesAsTheirIslands) {
   TSolveOptions options;
   options.ItemsValued = 40;
   EXPECT_THROW(SolvePosition(withLarger.Raster, withLarger.Players[0], withLarger.Players[1], options), TTooManyLines);
+}
+
+// The store of region values takes at most half the solve's memory. Where it would need
+// more, the regions it cannot value or add up are searched instead, with the same answer:
+// late positions of random games on a board of islands, solved with plenty of memory and
+// then with the store held to an eighth, two eighths, ... seven eighths of what it took.
+TEST(SolverByRegions, ValuesKeepToTheirShareOfTheMemory) {
+  const TRaster raster = RasterFromRows(Islands);
+  std::mt19937 random(11);
+  int32_t held = 0;
+  for (int round = 0; round < 12; ++round) {
+    TReferenceGame game(raster);
+    for (int32_t ply = 0; ply < 2 + round % 4; ++ply) {
+      const std::vector<TMove> mine = game.OpenLines(game.ToMove);
+      if (mine.empty()) break;
+      ASSERT_TRUE(game.Play(mine[random() % mine.size()]));
+    }
+    TSolveOptions options;
+    options.ByRegions = true;
+    options.AllWinningLines = true;
+    const TPlayer& mover = game.Players[game.ToMove];
+    const TPlayer& other = game.Players[game.ToMove ^ 1];
+    const TSolveReport ample = SolvePosition(game.Raster, mover, other, options);
+    ASSERT_NE(ample.Result, TSolveResult::Unknown);
+    for (size_t eighths = 1; eighths < 8; ++eighths) {
+      const size_t allowed = ample.ValueBytes * eighths / 8;
+      options.MemoryBytes = 2 * allowed;
+      const std::string name = "round " + std::to_string(round) + ", " + std::to_string(allowed) + " bytes";
+      const TSolveReport report = SolvePosition(game.Raster, mover, other, options);
+      EXPECT_EQ(report.Result, ample.Result) << name;
+      EXPECT_EQ(Describe(report.WinningLines), Describe(ample.WinningLines)) << name;
+      EXPECT_EQ(report.FirstLinesLosing, ample.FirstLinesLosing) << name;
+      // A check comes before each new comparison, sum or position valued; what is kept
+      // between two checks is a few forms at most (the integers that one-player regions
+      // are worth are made without one).
+      EXPECT_LE(report.ValueBytes, allowed + 2048) << name;
+      held += report.ValueBytes < ample.ValueBytes;
+    }
+  }
+  EXPECT_GT(held, 60);
 }
 
 TEST(SolverSymmetries, OnlyThoseTheLinesHave) {

@@ -22,7 +22,7 @@ using TPath = std::vector<int32_t>;
 TSolveReport Solve(const TReferenceGame& game, bool all) {
   TSolveOptions options;
   options.AllWinningLines = all;
-  options.TableBytes = size_t(4) << 20;
+  options.MemoryBytes = size_t(4) << 20;
   return SolvePosition(game.Raster, game.Players[game.ToMove], game.Players[game.ToMove ^ 1], options);
 }
 
