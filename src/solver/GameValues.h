@@ -48,6 +48,10 @@ public:
   // The canonical form of the sum of all these canonical forms (see the definition).
   int32_t SumAll(std::vector<int32_t> games);
 
+  // A form's options for each player.
+  const std::vector<int32_t>& LeftOptions(int32_t g) const { return Games[size_t(g)].Left; }
+  const std::vector<int32_t>& RightOptions(int32_t g) const { return Games[size_t(g)].Right; }
+
   // The depth of the form's tree of options, a measure of how hard it is to add.
   int32_t Birthday(int32_t g);
 

@@ -53,10 +53,11 @@ void TLineTables::NumberLines(const TField& open0, const TField& open1) {
       for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
         if (!IsOpenIn(open0, x, y, d) && !IsOpenIn(open1, x, y, d)) continue;
         if (int32_t(Lines.size()) == MaxSolveLines)
-          throw TTooManyLines("more than " + std::to_string(MaxSolveLines) +
-                              " open lines would have to be searched together (one region, or regions "
-                              "whose values do not decide the game or do not fit in the memory given); the search takes at "
-                              "most that many");
+          throw TTooManyLines(
+              "more than " + std::to_string(MaxSolveLines) +
+              " open lines would have to be searched together (one region, or regions "
+              "whose values do not decide the game or do not fit in the memory given); the search takes at "
+              "most that many");
         NumberAt[size_t(4 * at + DirectionSlot(d))] = int32_t(Lines.size());
         Lines.push_back(TMove{x, y, d, 0});
       }

@@ -13,6 +13,7 @@
 #include "solver/LineTables.h"
 #include "solver/RegionValues.h"
 #include "solver/Regions.h"
+#include "solver/Thermographs.h"
 
 namespace vexa {
 
@@ -76,6 +77,43 @@ struct TLineGraph {
   }
 };
 
+// The most of these lines of one player (graph numbers) that he can draw one after
+// another, which bounds the moves he can make among them whatever the other does (being
+// struck only takes lines away). His lines strike only their neighbours along a row,
+// so they fall into paths, and a path of k lines holds (k + 1) / 2 that strike none of
+// each other; any other shape counts each of its lines, which still bounds it. scratch:
+// one flag per line of the graph, all clear, and left so.
+int32_t MostMovesAlongRows(const TLineGraph& graph, const std::vector<int32_t>& lines, int32_t side,
+                           std::vector<uint8_t>& scratch) {
+  constexpr uint8_t Listed = 1, Seen = 2;
+  for (int32_t line : lines) scratch[size_t(line)] = Listed;
+  int32_t most = 0;
+  std::vector<int32_t> part;
+  for (int32_t start : lines) {
+    if (scratch[size_t(start)] & Seen) continue;
+    part.assign(1, start);
+    scratch[size_t(start)] |= Seen;
+    bool path = true;
+    int64_t ends = 0;  // each strike between two lines of the part, from both of them
+    for (size_t i = 0; i < part.size(); ++i) {
+      int32_t neighbours = 0;
+      for (int32_t struck : graph.Own[size_t(part[i])]) {
+        if (struck == part[i] || !(scratch[size_t(struck)] & Listed) || !graph.Open[side][size_t(struck)]) continue;
+        ++neighbours;
+        if (scratch[size_t(struck)] & Seen) continue;
+        scratch[size_t(struck)] |= Seen;
+        part.push_back(struck);
+      }
+      path = path && neighbours <= 2;
+      ends += neighbours;
+    }
+    path = path && ends == 2 * (int64_t(part.size()) - 1);
+    most += path ? (int32_t(part.size()) + 1) / 2 : int32_t(part.size());
+  }
+  for (int32_t line : lines) scratch[size_t(line)] = 0;
+  return most;
+}
+
 // The items, 2 * line + side, of each region.
 std::vector<std::vector<int32_t>> RegionsOf(const TLineGraph& graph) {
   const int32_t items = 2 * int32_t(graph.Lines.size());
@@ -117,7 +155,8 @@ struct TRegion {
   std::unique_ptr<TStrikesOf<LineSetWords>> Strikes;
   std::unique_ptr<TRegionValues> Values;
   TLineSet Left, Right;
-  std::optional<int32_t> Value;  // canonical, in the shared store
+  std::optional<int32_t> Value;     // canonical, in the shared store
+  int32_t MovesAtMost[2] = {0, 0};  // bounds on the moves of the mover (0) and the other within it
 
   // The value after the mover draws this line of the region, if known.
   std::optional<int32_t> ValueAfter(const TMove& line, TGameValues& store) const {
@@ -181,6 +220,7 @@ private:
 
   void Split();
   void FoldValuedGroup();
+  bool SolvedByMeans();
   bool SolvedByValues();
   void SolveByValues();
   void SolveBySearch();
@@ -194,10 +234,22 @@ private:
 void TRegionSolve::Split() {
   const TLineGraph graph(Raster, Mover.RemainingField, Other.RemainingField);
   int64_t positions = 0;
+  std::vector<uint8_t> scratch(graph.Lines.size(), 0);
   for (const std::vector<int32_t>& items : RegionsOf(graph)) {
     TRegion& region = Regions.emplace_back();
-    for (int32_t item : items) region.Lines[item & 1].push_back(graph.Lines[size_t(item >> 1)]);
-    ValueRegion(Raster, Mover.RemainingField, Other.RemainingField, Options.ItemsValued, region, Store, positions);
+    std::vector<int32_t> numbers[2];
+    for (int32_t item : items) {
+      region.Lines[item & 1].push_back(graph.Lines[size_t(item >> 1)]);
+      numbers[item & 1].push_back(item >> 1);
+    }
+    for (int32_t side = 0; side < 2; ++side)
+      region.MovesAtMost[side] = MostMovesAlongRows(graph, numbers[side], side, scratch);
+    // A region of more lines than the search numbers gets no value; it is left to the
+    // means below, or refused when it would have to be searched.
+    try {
+      ValueRegion(Raster, Mover.RemainingField, Other.RemainingField, Options.ItemsValued, region, Store, positions);
+    } catch (const TTooManyLines&) {
+    }
     const std::optional<int32_t> integer = region.Value ? Store.Integer(*region.Value) : std::nullopt;
     if (integer) {
       Spare += *integer;
@@ -208,7 +260,6 @@ void TRegionSolve::Split() {
   }
   Report.Nodes += positions;
   for (const TRegion& region : Regions) Report.FirstLines += int32_t(region.Lines[0].size());
-  if (!AllValued) FoldValuedGroup();
 }
 
 // Where some region has no value, the valued regions without an integer value would have
@@ -299,6 +350,85 @@ void TRegionSolve::SolveByValues() {
       if (!Options.AllWinningLines && Report.FirstLinesWinning > 0) return;
     }
   }
+}
+
+// Before the values are added up, which for many hot regions takes the most work: the
+// means of the values decide the sum at once when they add up to more than the hottest
+// region's temperature, or to less than minus it (Thermographs argues it). A line then
+// wins when the sum after it is positive by the same test (the other, to move, loses),
+// and loses when that is negative. Where the means leave the answer open (or, for every
+// winning line, some line), nothing is noted, and the sum is added up.
+//
+// Regions without a value (too large to value or to number) take part by bounds. A
+// region where the mover can make at most a moves and the other at most b lies between
+// -b and a: in it less a, the other answers each of the mover's moves, at most a, in -a,
+// so the mover, moving first, runs out first (≤ a; ≥ -b the same way), and sums keep
+// order. So the sum is positive when the valued regions' sum less every other region's
+// b is, and negative when that plus every a is. A line of the mover in such a region
+// leaves its b as it was or lower, so where the first test holds, every such line wins.
+bool TRegionSolve::SolvedByMeans() {
+  TThermographs thermographs(Store);
+  std::vector<TMeanAndTemperature> parts(Regions.size());
+  TDyadic meanSum = 0, moverMoves = 0, otherMoves = 0;
+  for (size_t r = 0; r < Regions.size(); ++r) {
+    if (!Regions[r].Value) {
+      moverMoves += Regions[r].MovesAtMost[0] * DyadicOne;
+      otherMoves += Regions[r].MovesAtMost[1] * DyadicOne;
+      continue;
+    }
+    const std::optional<TMeanAndTemperature> of = thermographs.Of(*Regions[r].Value);
+    if (!of) return false;
+    parts[r] = *of;
+    meanSum += of->Mean;
+  }
+  // The verdict on the whole for valued regions of these means and temperatures.
+  auto verdictOn = [&](TDyadic means, TDyadic hottest) {
+    if (TThermographs::Decide(means - otherMoves, hottest) > 0) return 1;
+    if (TThermographs::Decide(means + moverMoves, hottest) < 0) return -1;
+    return 0;
+  };
+  // The highest temperature of the regions other than this one (all, for none).
+  auto hottestBut = [&](size_t skipped) {
+    TDyadic hottest = 0;
+    for (size_t r = 0; r < parts.size(); ++r)
+      if (r != skipped) hottest = std::max(hottest, parts[r].Temperature);
+    return hottest;
+  };
+  const int32_t verdict = verdictOn(meanSum, hottestBut(parts.size()));
+  if (verdict == 0) return false;
+  if (verdict < 0) {
+    Report.Result = TSolveResult::Loss;
+    Report.FirstLinesLosing = Report.FirstLines;
+    return true;
+  }
+  // 1 when the line wins by the means, -1 when it loses, 0 when they do not tell.
+  auto afterLine = [&](size_t r, const TMove& line) {
+    if (!Regions[r].Value) return TThermographs::Decide(meanSum - otherMoves, hottestBut(parts.size())) > 0 ? 1 : 0;
+    const std::optional<int32_t> after = Regions[r].ValueAfter(line, Store);
+    const std::optional<TMeanAndTemperature> of = after ? thermographs.Of(*after) : std::nullopt;
+    if (!of) return 0;
+    return verdictOn(meanSum - parts[r].Mean + of->Mean, std::max(hottestBut(r), of->Temperature));
+  };
+  const TSolveReport before = Report;
+  for (size_t r = 0; r < Regions.size(); ++r)
+    for (const TMove& line : Regions[r].Lines[0]) {
+      const int32_t outcome = afterLine(r, line);
+      if (outcome != 0) Note(line, outcome > 0);
+      if (outcome > 0 && !Options.AllWinningLines) {
+        Report.Result = TSolveResult::Win;
+        return true;
+      }
+      if (outcome == 0 && Options.AllWinningLines) {
+        Report = before;
+        return false;
+      }
+    }
+  if (Report.FirstLinesWinning == 0) {
+    Report = before;
+    return false;
+  }
+  Report.Result = TSolveResult::Win;
+  return true;
 }
 
 // The sum decides when the store has the memory to add it up; else nothing is noted, and
@@ -423,11 +553,13 @@ TSolveReport TRegionSolve::Solve() {
   Store.BytesAllowed = Options.MemoryBytes / 2;
   try {
     Split();
-    if (AllValued && !SolvedByValues()) {
-      AllValued = false;
-      FoldValuedGroup();
+    if (!SolvedByMeans()) {
+      if (AllValued && !SolvedByValues()) AllValued = false;
+      if (!AllValued) {
+        FoldValuedGroup();
+        SolveBySearch();
+      }
     }
-    if (!AllValued) SolveBySearch();
   } catch (const TGameValues::TStopped&) {
     Report.Result = TSolveResult::Unknown;
   }

@@ -40,7 +40,7 @@ struct TSolveOptions {
   // is solved region by region, the store of region values, which may take up to half of
   // it (RegionSolve). The rest of the solve's memory is small.
   size_t MemoryBytes = size_t(64) << 20;
-  bool AllWinningLines = false;          // decide every first line, not only one winning line
+  bool AllWinningLines = false;  // decide every first line, not only one winning line
   // The 64-bit words of the search's sets of lines: 0 for the fewest that hold the lines,
   // which is fastest; 3 or 4 only to check that wider sets give the same answers.
   int32_t SetWords = 0;
