@@ -13,6 +13,7 @@
 #include "solver/LineTables.h"
 #include "solver/RegionValues.h"
 #include "solver/Regions.h"
+#include "solver/SumSearch.h"
 #include "solver/Thermographs.h"
 
 namespace vexa {
@@ -46,6 +47,8 @@ using TClock = std::chrono::steady_clock;
 // then searched.
 constexpr int64_t PositionsValued = 20000;
 constexpr int64_t ComparisonsPerRegion = 2000000;
+// Positions of a sum of values played out (SumSearch) before the sum is added up instead.
+constexpr int64_t SumPositions = 200000;
 
 // Every line open for either player, in the game's enumeration order, with what drawing
 // it strikes (ForEachStruckLine, as the search's tables have it).
@@ -207,6 +210,7 @@ private:
   const TSolveOptions& Options;
   TClock::time_point Start;
   TGameValues Store;
+  TThermographs Thermographs{Store};
   std::vector<TRegion> Regions;
   std::vector<size_t> Searched;  // regions without an integer value, searched together
   // Valued regions whose values add up to an integer, folded into the spare count as one
@@ -221,6 +225,8 @@ private:
   void Split();
   void FoldValuedGroup();
   bool SolvedByMeans();
+  bool SolvedByPlay();
+  bool PlayedOut(TSumSearch& play, const std::vector<int32_t>& values);
   bool SolvedByValues();
   void SolveByValues();
   void SolveBySearch();
@@ -367,7 +373,7 @@ void TRegionSolve::SolveByValues() {
 // b is, and negative when that plus every a is. A line of the mover in such a region
 // leaves its b as it was or lower, so where the first test holds, every such line wins.
 bool TRegionSolve::SolvedByMeans() {
-  TThermographs thermographs(Store);
+  TThermographs& thermographs = Thermographs;
   std::vector<TMeanAndTemperature> parts(Regions.size());
   TDyadic meanSum = 0, moverMoves = 0, otherMoves = 0;
   for (size_t r = 0; r < Regions.size(); ++r) {
@@ -428,6 +434,51 @@ bool TRegionSolve::SolvedByMeans() {
     return false;
   }
   Report.Result = TSolveResult::Win;
+  return true;
+}
+
+// Where the means leave a sum of values open, it is played out (SumSearch), which most
+// often decides within a few moves where the means do again; a line wins when the other,
+// to move in the sum after it, loses. Where that takes too long, nothing is noted, and
+// the sum is added up.
+bool TRegionSolve::SolvedByPlay() {
+  if (!AllValued) return false;
+  TSumSearch play(Store, Thermographs, SumPositions);
+  std::vector<int32_t> values;
+  for (const TRegion& region : Regions) values.push_back(*region.Value);
+  const TSolveReport before = Report;
+  const bool solved = PlayedOut(play, values);
+  if (!solved) Report = before;
+  Report.Nodes += play.Positions();
+  return solved;
+}
+
+bool TRegionSolve::PlayedOut(TSumSearch& play, const std::vector<int32_t>& values) {
+  const std::optional<bool> moverWins = play.MoverWins(values, true);
+  if (!moverWins) return false;
+  Report.Result = *moverWins ? TSolveResult::Win : TSolveResult::Loss;
+  if (!*moverWins) {
+    Report.FirstLinesLosing = Report.FirstLines;
+    return true;
+  }
+  // A line's outcome depends only on its region's value before and after it.
+  std::map<std::pair<int32_t, int32_t>, bool> known;
+  for (size_t r = 0; r < Regions.size(); ++r)
+    for (const TMove& line : Regions[r].Lines[0]) {
+      const std::optional<int32_t> after = Regions[r].ValueAfter(line, Store);
+      if (!after) return false;
+      const std::pair<int32_t, int32_t> key{values[r], *after};
+      auto it = known.find(key);
+      if (it == known.end()) {
+        std::vector<int32_t> valuesAfter = values;
+        valuesAfter[r] = *after;
+        const std::optional<bool> otherWins = play.MoverWins(valuesAfter, false);
+        if (!otherWins) return false;
+        it = known.emplace(key, !*otherWins).first;
+      }
+      Note(line, it->second);
+      if (it->second && !Options.AllWinningLines) return true;
+    }
   return true;
 }
 
@@ -553,7 +604,7 @@ TSolveReport TRegionSolve::Solve() {
   Store.BytesAllowed = Options.MemoryBytes / 2;
   try {
     Split();
-    if (!SolvedByMeans()) {
+    if (!SolvedByMeans() && !SolvedByPlay()) {
       if (AllValued && !SolvedByValues()) AllValued = false;
       if (!AllValued) {
         FoldValuedGroup();

@@ -1,4 +1,5 @@
 #include "solver/Thermographs.h"
+#include "solver/SumSearch.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,49 @@ TEST(Thermographs, MeansOfSumsAddUpAndDecideOnlyTheTruth) {
   EXPECT_GT(decided[0], 20);
   EXPECT_GT(decided[2], 20);
   EXPECT_GT(decided[1], 20);
+}
+
+// Sums of several random small games, played out part by part, against the exact
+// comparison of the whole sum with 0, for either player to move: most of them are left
+// open by their means at the start, so the play decides.
+TEST(SumSearch, PlaysOutSumsToTheExactOutcome) {
+  TGameValues values;
+  std::vector<int32_t> games = {values.Zero, values.FromInteger(1), values.FromInteger(-1)};
+  std::mt19937 random(7);
+  auto pick = [&] { return games[random() % games.size()]; };
+  while (games.size() < 40) {
+    std::vector<int32_t> left, right;
+    for (uint32_t i = random() % 3; i > 0; --i) left.push_back(pick());
+    for (uint32_t i = random() % 3; i > 0; --i) right.push_back(pick());
+    const int32_t g = values.Canonical(left, right);
+    if (values.Birthday(g) <= 4 && std::find(games.begin(), games.end(), g) == games.end()) games.push_back(g);
+  }
+  TThermographs thermographs(values);
+  TSumSearch search(values, thermographs, 1000000);
+  int32_t played = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::vector<int32_t> parts(3 + random() % 3);
+    int32_t sum = values.Zero;
+    for (int32_t& part : parts) {
+      part = pick();
+      sum = values.Sum(sum, part);
+    }
+    const std::string name = "round " + std::to_string(round);
+    const int64_t before = search.Positions();
+    EXPECT_EQ(search.MoverWins(parts, true), !values.LessEqual(sum, values.Zero)) << name;
+    EXPECT_EQ(search.MoverWins(parts, false), !values.LessEqual(values.Zero, sum)) << name;
+    played += search.Positions() > before;
+  }
+  EXPECT_GT(played, 25);
+  // Out of positions allowed, it gives no answer rather than a guess.
+  TSumSearch hasty(values, thermographs, 0);
+  int32_t unanswered = 0;
+  for (int round = 0; round < 50; ++round) {
+    std::vector<int32_t> parts(4);
+    for (int32_t& part : parts) part = pick();
+    unanswered += !hasty.MoverWins(parts, true).has_value();
+  }
+  EXPECT_GT(unanswered, 0);
 }
 
 }  // namespace vexa
