@@ -14,6 +14,22 @@ namespace {
 
 TDyadic Dyadic(int32_t numerator, int32_t halvings = 0) { return TDyadic(numerator) * (DyadicOne >> halvings); }
 
+// Random small canonical games: the integers -2 to 2, then games whose options are up to
+// two of those made before, born by the given day, until there are count of them.
+std::vector<int32_t> RandomSmallGames(TGameValues& values, std::mt19937& random, size_t count, int32_t bornBy) {
+  std::vector<int32_t> games;
+  for (int32_t n = -2; n <= 2; ++n) games.push_back(values.FromInteger(n));
+  auto pick = [&] { return games[random() % games.size()]; };
+  while (games.size() < count) {
+    std::vector<int32_t> left, right;
+    for (uint32_t i = random() % 3; i > 0; --i) left.push_back(pick());
+    for (uint32_t i = random() % 3; i > 0; --i) right.push_back(pick());
+    const int32_t g = values.Canonical(left, right);
+    if (values.Birthday(g) <= bornBy && std::find(games.begin(), games.end(), g) == games.end()) games.push_back(g);
+  }
+  return games;
+}
+
 }  // namespace
 
 // Means and temperatures worked out by hand from the thermographs.
@@ -63,17 +79,9 @@ TEST(Thermographs, OfGamesKnownByHand) {
 // holds.
 TEST(Thermographs, MeansOfSumsAddUpAndDecideOnlyTheTruth) {
   TGameValues values;
-  std::vector<int32_t> games = {values.Zero, values.FromInteger(1), values.FromInteger(-1), values.FromInteger(2),
-                                values.FromInteger(-2)};
   std::mt19937 random(3);
+  const std::vector<int32_t> games = RandomSmallGames(values, random, 60, 5);
   auto pick = [&] { return games[random() % games.size()]; };
-  while (games.size() < 60) {
-    std::vector<int32_t> left, right;
-    for (uint32_t i = random() % 3; i > 0; --i) left.push_back(pick());
-    for (uint32_t i = random() % 3; i > 0; --i) right.push_back(pick());
-    const int32_t g = values.Canonical(left, right);
-    if (values.Birthday(g) <= 5 && std::find(games.begin(), games.end(), g) == games.end()) games.push_back(g);
-  }
   TThermographs thermographs(values);
   int32_t decided[3] = {};
   for (int round = 0; round < 400; ++round) {
@@ -113,16 +121,9 @@ TEST(Thermographs, MeansOfSumsAddUpAndDecideOnlyTheTruth) {
 // open by their means at the start, so the play decides.
 TEST(SumSearch, PlaysOutSumsToTheExactOutcome) {
   TGameValues values;
-  std::vector<int32_t> games = {values.Zero, values.FromInteger(1), values.FromInteger(-1)};
   std::mt19937 random(7);
+  const std::vector<int32_t> games = RandomSmallGames(values, random, 40, 4);
   auto pick = [&] { return games[random() % games.size()]; };
-  while (games.size() < 40) {
-    std::vector<int32_t> left, right;
-    for (uint32_t i = random() % 3; i > 0; --i) left.push_back(pick());
-    for (uint32_t i = random() % 3; i > 0; --i) right.push_back(pick());
-    const int32_t g = values.Canonical(left, right);
-    if (values.Birthday(g) <= 4 && std::find(games.begin(), games.end(), g) == games.end()) games.push_back(g);
-  }
   TThermographs thermographs(values);
   TSumSearch search(values, thermographs, 1000000);
   int32_t played = 0;
