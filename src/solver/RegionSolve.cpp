@@ -637,6 +637,19 @@ int32_t OpenLineCount(const TField& open0, const TField& open1) {
   return count;
 }
 
+bool SplitsIntoValuedRegions(const TRaster& raster, const TField& mover, const TField& other, int32_t itemsValued) {
+  const TLineGraph graph(raster, mover, other);
+  int32_t valued = 0;
+  for (const std::vector<int32_t>& items : RegionsOf(graph)) {
+    const bool both = std::any_of(items.begin(), items.end(), [](int32_t item) { return (item & 1) == 0; }) &&
+                      std::any_of(items.begin(), items.end(), [](int32_t item) { return (item & 1) == 1; });
+    if (!both) continue;
+    if (int32_t(items.size()) > itemsValued) return false;
+    ++valued;
+  }
+  return valued >= 2;
+}
+
 TSolveReport SolveByRegions(const TRaster& raster, const TPlayer& mover, const TPlayer& other,
                             const TSolveOptions& options) {
   return TRegionSolve(raster, mover, other, options).Solve();

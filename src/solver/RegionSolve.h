@@ -28,6 +28,11 @@ TSolveReport SolveFields(const TRaster& raster, const TRootFields& root, const T
 // The lines open in either field.
 int32_t OpenLineCount(const TField& open0, const TField& open1);
 
+// Whether the position falls apart into two or more regions where both players can move,
+// each small enough to be valued (itemsValued, as TSolveOptions::ItemsValued): then their
+// values decide it, most often at once, where the search would take them all together.
+bool SplitsIntoValuedRegions(const TRaster& raster, const TField& mover, const TField& other, int32_t itemsValued);
+
 // SolvePosition by independent regions (see the definition).
 TSolveReport SolveByRegions(const TRaster& raster, const TPlayer& mover, const TPlayer& other,
                             const TSolveOptions& options);

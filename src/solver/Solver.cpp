@@ -304,7 +304,8 @@ TSolveReport SolveFields(const TRaster& raster, const TRootFields& root, const T
 
 TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TPlayer& other,
                            const TSolveOptions& options) {
-  if (options.ByRegions || OpenLineCount(mover.RemainingField, other.RemainingField) > MaxSolveLines)
+  if (options.ByRegions || OpenLineCount(mover.RemainingField, other.RemainingField) > MaxSolveLines ||
+      SplitsIntoValuedRegions(raster, mover.RemainingField, other.RemainingField, options.ItemsValued))
     return SolveByRegions(raster, mover, other, options);
   return SolveFields(raster, TRootFields{mover.RemainingField, other.RemainingField, mover.Id, 0}, options);
 }
