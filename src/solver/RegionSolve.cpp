@@ -131,10 +131,19 @@ private:
 
   void Split();
   void FoldValuedGroup();
-  bool SolvedByMeans();
+  // Runs one way of deciding the position; where it does not decide, the report is left
+  // as it was before.
+  template <typename Attempt>
+  bool Tried(Attempt attempt) {
+    const TSolveReport before = Report;
+    if (attempt()) return true;
+    Report = before;
+    return false;
+  }
+  bool DecidedByMeans();
   bool SolvedByPlay();
   bool PlayedOut(TSumSearch& play, const std::vector<int32_t>& values);
-  bool SolvedByValues();
+  bool AddedUp();
   void SolveByValues();
   void SolveBySearch();
   std::optional<bool> LineWinsOutside(size_t index, const TMove& line);
@@ -279,8 +288,7 @@ void TRegionSolve::SolveByValues() {
 // order. So the sum is positive when the valued regions' sum less every other region's
 // b is, and negative when that plus every a is. A line of the mover in such a region
 // leaves its b as it was or lower, so where the first test holds, every such line wins.
-bool TRegionSolve::SolvedByMeans() {
-  TThermographs& thermographs = Thermographs;
+bool TRegionSolve::DecidedByMeans() {
   std::vector<TMeanAndTemperature> parts(Regions.size());
   TDyadic meanSum = 0, moverMoves = 0, otherMoves = 0;
   for (size_t r = 0; r < Regions.size(); ++r) {
@@ -289,7 +297,7 @@ bool TRegionSolve::SolvedByMeans() {
       otherMoves += Regions[r].MovesAtMost[1] * DyadicOne;
       continue;
     }
-    const std::optional<TMeanAndTemperature> of = thermographs.Of(*Regions[r].Value);
+    const std::optional<TMeanAndTemperature> of = Thermographs.Of(*Regions[r].Value);
     if (!of) return false;
     parts[r] = *of;
     meanSum += of->Mean;
@@ -314,15 +322,15 @@ bool TRegionSolve::SolvedByMeans() {
     Report.FirstLinesLosing = Report.FirstLines;
     return true;
   }
-  // 1 when the line wins by the means, -1 when it loses, 0 when they do not tell.
+  // 1 when the line wins by the means, -1 when it loses, 0 when they do not tell. A line
+  // in a region without a value wins by the test the whole position has just passed.
   auto afterLine = [&](size_t r, const TMove& line) {
-    if (!Regions[r].Value) return TThermographs::Decide(meanSum - otherMoves, hottestBut(parts.size())) > 0 ? 1 : 0;
+    if (!Regions[r].Value) return 1;
     const std::optional<int32_t> after = Regions[r].ValueAfter(line, Store);
-    const std::optional<TMeanAndTemperature> of = after ? thermographs.Of(*after) : std::nullopt;
+    const std::optional<TMeanAndTemperature> of = after ? Thermographs.Of(*after) : std::nullopt;
     if (!of) return 0;
     return verdictOn(meanSum - parts[r].Mean + of->Mean, std::max(hottestBut(r), of->Temperature));
   };
-  const TSolveReport before = Report;
   for (size_t r = 0; r < Regions.size(); ++r)
     for (const TMove& line : Regions[r].Lines[0]) {
       const int32_t outcome = afterLine(r, line);
@@ -331,17 +339,10 @@ bool TRegionSolve::SolvedByMeans() {
         Report.Result = TSolveResult::Win;
         return true;
       }
-      if (outcome == 0 && Options.AllWinningLines) {
-        Report = before;
-        return false;
-      }
+      if (outcome == 0 && Options.AllWinningLines) return false;
     }
-  if (Report.FirstLinesWinning == 0) {
-    Report = before;
-    return false;
-  }
   Report.Result = TSolveResult::Win;
-  return true;
+  return Report.FirstLinesWinning > 0;
 }
 
 // Where the means leave a sum of values open, it is played out (SumSearch), which most
@@ -353,9 +354,7 @@ bool TRegionSolve::SolvedByPlay() {
   TSumSearch play(Store, Thermographs, SumPositions);
   std::vector<int32_t> values;
   for (const TRegion& region : Regions) values.push_back(*region.Value);
-  const TSolveReport before = Report;
-  const bool solved = PlayedOut(play, values);
-  if (!solved) Report = before;
+  const bool solved = Tried([&] { return PlayedOut(play, values); });
   Report.Nodes += play.Positions();
   return solved;
 }
@@ -389,15 +388,13 @@ bool TRegionSolve::PlayedOut(TSumSearch& play, const std::vector<int32_t>& value
   return true;
 }
 
-// The sum decides when the store has the memory to add it up; else nothing is noted, and
-// the regions are searched instead.
-bool TRegionSolve::SolvedByValues() {
-  const TSolveReport before = Report;
+// The sum decides when the store has the memory to add it up; else the regions are
+// searched instead.
+bool TRegionSolve::AddedUp() {
   try {
     SolveByValues();
     return true;
   } catch (const TGameValues::TOverBudget&) {
-    Report = before;
     return false;
   }
 }
@@ -511,12 +508,10 @@ TSolveReport TRegionSolve::Solve() {
   Store.BytesAllowed = Options.MemoryBytes / 2;
   try {
     Split();
-    if (!SolvedByMeans() && !SolvedByPlay()) {
-      if (AllValued && !SolvedByValues()) AllValued = false;
-      if (!AllValued) {
-        FoldValuedGroup();
-        SolveBySearch();
-      }
+    if (!Tried([this] { return DecidedByMeans(); }) && !SolvedByPlay() &&
+        !(AllValued && Tried([this] { return AddedUp(); }))) {
+      FoldValuedGroup();
+      SolveBySearch();
     }
   } catch (const TGameValues::TStopped&) {
     Report.Result = TSolveResult::Unknown;

@@ -14,21 +14,27 @@ namespace {
 
 TDyadic Dyadic(int32_t numerator, int32_t halvings = 0) { return TDyadic(numerator) * (DyadicOne >> halvings); }
 
-// Random small canonical games: the integers -2 to 2, then games whose options are up to
-// two of those made before, born by the given day, until there are count of them.
-std::vector<int32_t> RandomSmallGames(TGameValues& values, std::mt19937& random, size_t count, int32_t bornBy) {
-  std::vector<int32_t> games;
-  for (int32_t n = -2; n <= 2; ++n) games.push_back(values.FromInteger(n));
-  auto pick = [&] { return games[random() % games.size()]; };
-  while (games.size() < count) {
-    std::vector<int32_t> left, right;
-    for (uint32_t i = random() % 3; i > 0; --i) left.push_back(pick());
-    for (uint32_t i = random() % 3; i > 0; --i) right.push_back(pick());
-    const int32_t g = values.Canonical(left, right);
-    if (values.Birthday(g) <= bornBy && std::find(games.begin(), games.end(), g) == games.end()) games.push_back(g);
+// A store of random small canonical games: the integers -2 to 2, then games whose
+// options are up to two of those made before, born by the given day, until there are
+// count of them; with their thermographs, and picked at random for sums.
+struct TRandomGames {
+  TGameValues Values;
+  std::mt19937 Random;
+  std::vector<int32_t> Games;
+  TThermographs Thermographs{Values};
+
+  TRandomGames(uint32_t seed, size_t count, int32_t bornBy) : Random(seed) {
+    for (int32_t n = -2; n <= 2; ++n) Games.push_back(Values.FromInteger(n));
+    while (Games.size() < count) {
+      std::vector<int32_t> left, right;
+      for (uint32_t i = Random() % 3; i > 0; --i) left.push_back(Pick());
+      for (uint32_t i = Random() % 3; i > 0; --i) right.push_back(Pick());
+      const int32_t g = Values.Canonical(left, right);
+      if (Values.Birthday(g) <= bornBy && std::find(Games.begin(), Games.end(), g) == Games.end()) Games.push_back(g);
+    }
   }
-  return games;
-}
+  int32_t Pick() { return Games[Random() % Games.size()]; }
+};
 
 }  // namespace
 
@@ -78,15 +84,13 @@ TEST(Thermographs, OfGamesKnownByHand) {
 // the means add up, no sum is hotter than its hottest part, and what the means decide
 // holds.
 TEST(Thermographs, MeansOfSumsAddUpAndDecideOnlyTheTruth) {
-  TGameValues values;
-  std::mt19937 random(3);
-  const std::vector<int32_t> games = RandomSmallGames(values, random, 60, 5);
-  auto pick = [&] { return games[random() % games.size()]; };
-  TThermographs thermographs(values);
+  TRandomGames games(3, 60, 5);
+  TGameValues& values = games.Values;
+  TThermographs& thermographs = games.Thermographs;
   int32_t decided[3] = {};
   for (int round = 0; round < 400; ++round) {
-    std::vector<int32_t> parts(2 + random() % 3);
-    for (int32_t& part : parts) part = pick();
+    std::vector<int32_t> parts(2 + games.Random() % 3);
+    for (int32_t& part : parts) part = games.Pick();
     int32_t sum = values.Zero;
     TDyadic meanSum = 0, hottest = 0;
     bool known = true;
@@ -120,18 +124,15 @@ TEST(Thermographs, MeansOfSumsAddUpAndDecideOnlyTheTruth) {
 // comparison of the whole sum with 0, for either player to move: most of them are left
 // open by their means at the start, so the play decides.
 TEST(SumSearch, PlaysOutSumsToTheExactOutcome) {
-  TGameValues values;
-  std::mt19937 random(7);
-  const std::vector<int32_t> games = RandomSmallGames(values, random, 40, 4);
-  auto pick = [&] { return games[random() % games.size()]; };
-  TThermographs thermographs(values);
-  TSumSearch search(values, thermographs, 1000000);
+  TRandomGames games(7, 40, 4);
+  TGameValues& values = games.Values;
+  TSumSearch search(values, games.Thermographs, 1000000);
   int32_t played = 0;
   for (int round = 0; round < 200; ++round) {
-    std::vector<int32_t> parts(3 + random() % 3);
+    std::vector<int32_t> parts(3 + games.Random() % 3);
     int32_t sum = values.Zero;
     for (int32_t& part : parts) {
-      part = pick();
+      part = games.Pick();
       sum = values.Sum(sum, part);
     }
     const std::string name = "round " + std::to_string(round);
@@ -142,11 +143,11 @@ TEST(SumSearch, PlaysOutSumsToTheExactOutcome) {
   }
   EXPECT_GT(played, 25);
   // Out of positions allowed, it gives no answer rather than a guess.
-  TSumSearch hasty(values, thermographs, 0);
+  TSumSearch hasty(values, games.Thermographs, 0);
   int32_t unanswered = 0;
   for (int round = 0; round < 50; ++round) {
     std::vector<int32_t> parts(4);
-    for (int32_t& part : parts) part = pick();
+    for (int32_t& part : parts) part = games.Pick();
     unanswered += !hasty.MoverWins(parts, true).has_value();
   }
   EXPECT_GT(unanswered, 0);
