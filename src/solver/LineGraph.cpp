@@ -8,23 +8,7 @@
 
 namespace vexa {
 
-TLineGraph::TLineGraph(const TRaster& raster, const TField& mover, const TField& other) {
-  std::vector<int32_t> numberAt(size_t(4 * mover.Count), -1);
-  for (int32_t y = 0; y < mover.Height; ++y)
-    for (int32_t x = 0; x < mover.Width; ++x)
-      for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
-        const bool open[2] = {IsOpenIn(mover, x, y, d), IsOpenIn(other, x, y, d)};
-        if (!open[0] && !open[1]) continue;
-        numberAt[size_t(4 * (x + y * mover.Width) + DirectionSlot(d))] = int32_t(Lines.size());
-        Lines.push_back(TMove{x, y, d, 0});
-        for (int32_t side = 0; side < 2; ++side) Open[side].push_back(open[side]);
-      }
-  Own.resize(Lines.size());
-  Other.resize(Lines.size());
-  ForEachStruckLine(raster, Lines, numberAt, [&](size_t line, int32_t side, int32_t struck) {
-    (side == 0 ? Own : Other)[line].push_back(struck);
-  });
-}
+namespace {
 
 // The most lines of one player that he can draw one after another bound the moves he can
 // make among them whatever the other does (being struck only takes lines away). His
@@ -60,6 +44,36 @@ int32_t MostMovesAlongRows(const TLineGraph& graph, const std::vector<int32_t>& 
   }
   for (int32_t line : lines) scratch[size_t(line)] = 0;
   return most;
+}
+
+}  // namespace
+
+TLineGraph::TLineGraph(const TRaster& raster, const TField& mover, const TField& other) {
+  std::vector<int32_t> numberAt(size_t(4 * mover.Count), -1);
+  for (int32_t y = 0; y < mover.Height; ++y)
+    for (int32_t x = 0; x < mover.Width; ++x)
+      for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
+        const bool open[2] = {IsOpenIn(mover, x, y, d), IsOpenIn(other, x, y, d)};
+        if (!open[0] && !open[1]) continue;
+        numberAt[size_t(4 * (x + y * mover.Width) + DirectionSlot(d))] = int32_t(Lines.size());
+        Lines.push_back(TMove{x, y, d, 0});
+        for (int32_t side = 0; side < 2; ++side) Open[side].push_back(open[side]);
+      }
+  Own.resize(Lines.size());
+  Other.resize(Lines.size());
+  ForEachStruckLine(raster, Lines, numberAt, [&](size_t line, int32_t side, int32_t struck) {
+    (side == 0 ? Own : Other)[line].push_back(struck);
+  });
+}
+
+// Say Left can make at most a moves in the region G and Right at most b. Then -b ≤ G ≤ a:
+// in G - a with Left to move, Right answers each of Left's moves, at most a, in -a, so
+// Left runs out first and loses (G ≤ a); the same with the roles turned gives -b ≤ G.
+TValueBounds ValueBoundsOf(const TLineGraph& graph, const std::vector<int32_t>& items, std::vector<uint8_t>& scratch) {
+  std::vector<int32_t> lines[2];
+  for (int32_t item : items) lines[item & 1].push_back(item >> 1);
+  return TValueBounds{-MostMovesAlongRows(graph, lines[1], 1, scratch),
+                      MostMovesAlongRows(graph, lines[0], 0, scratch)};
 }
 
 std::vector<std::vector<int32_t>> RegionsOf(const TLineGraph& graph) {

@@ -25,10 +25,15 @@ struct TLineGraph {
 // under striking (Regions.cpp argues why they are independent games).
 std::vector<std::vector<int32_t>> RegionsOf(const TLineGraph& graph);
 
-// The most of these lines of one player (graph numbers) that he can draw one after
-// another (see the definition). scratch: one flag per line of the graph, all clear, and
-// left so.
-int32_t MostMovesAlongRows(const TLineGraph& graph, const std::vector<int32_t>& lines, int32_t side,
-                           std::vector<uint8_t>& scratch);
+// Bounds on the value of a region (see the definition), Left being side 0: integers
+// Low ≤ value ≤ High.
+struct TValueBounds {
+  int32_t Low = 0;
+  int32_t High = 0;
+};
+
+// The bounds of the region of these items (2 * line + side). scratch: one flag per line
+// of the graph, all clear, and left so.
+TValueBounds ValueBoundsOf(const TLineGraph& graph, const std::vector<int32_t>& items, std::vector<uint8_t>& scratch);
 
 }  // namespace vexa

@@ -65,8 +65,8 @@ struct TRegion {
   std::unique_ptr<TStrikesOf<LineSetWords>> Strikes;
   std::unique_ptr<TRegionValues> Values;
   TLineSet Left, Right;
-  std::optional<int32_t> Value;     // canonical, in the shared store
-  int32_t MovesAtMost[2] = {0, 0};  // bounds on the moves of the mover (0) and the other within it
+  std::optional<int32_t> Value;  // canonical, in the shared store
+  TValueBounds Bounds;           // on the value, for a region without one
 
   // The value after the mover draws this line of the region, if known.
   std::optional<int32_t> ValueAfter(const TMove& line, TGameValues& store) const {
@@ -159,13 +159,8 @@ void TRegionSolve::Split() {
   std::vector<uint8_t> scratch(graph.Lines.size(), 0);
   for (const std::vector<int32_t>& items : RegionsOf(graph)) {
     TRegion& region = Regions.emplace_back();
-    std::vector<int32_t> numbers[2];
-    for (int32_t item : items) {
-      region.Lines[item & 1].push_back(graph.Lines[size_t(item >> 1)]);
-      numbers[item & 1].push_back(item >> 1);
-    }
-    for (int32_t side = 0; side < 2; ++side)
-      region.MovesAtMost[side] = MostMovesAlongRows(graph, numbers[side], side, scratch);
+    for (int32_t item : items) region.Lines[item & 1].push_back(graph.Lines[size_t(item >> 1)]);
+    region.Bounds = ValueBoundsOf(graph, items, scratch);
     // A region of more lines than the search numbers gets no value; it is left to the
     // means below, or refused when it would have to be searched.
     try {
@@ -281,20 +276,19 @@ void TRegionSolve::SolveByValues() {
 // and loses when that is negative. Where the means leave the answer open (or, for every
 // winning line, some line), nothing is noted, and the sum is added up.
 //
-// Regions without a value (too large to value or to number) take part by bounds. A
-// region where the mover can make at most a moves and the other at most b lies between
-// -b and a: in it less a, the other answers each of the mover's moves, at most a, in -a,
-// so the mover, moving first, runs out first (≤ a; ≥ -b the same way), and sums keep
-// order. So the sum is positive when the valued regions' sum less every other region's
-// b is, and negative when that plus every a is. A line of the mover in such a region
-// leaves its b as it was or lower, so where the first test holds, every such line wins.
+// Regions without a value (too large to value or to number) take part by bounds on it
+// (ValueBoundsOf: between -b and a, where the mover can make at most a moves there and
+// the other at most b), and sums keep order. So the sum is positive when the valued
+// regions' sum plus every other region's lower bound is, and negative when that plus
+// every upper bound is. A line of the mover in such a region leaves its b as it was or
+// lower, so where the first test holds, every such line wins.
 bool TRegionSolve::DecidedByMeans() {
   std::vector<TMeanAndTemperature> parts(Regions.size());
-  TDyadic meanSum = 0, moverMoves = 0, otherMoves = 0;
+  TDyadic meanSum = 0, lowest = 0, highest = 0;  // the regions without a value at their bounds
   for (size_t r = 0; r < Regions.size(); ++r) {
     if (!Regions[r].Value) {
-      moverMoves += Regions[r].MovesAtMost[0] * DyadicOne;
-      otherMoves += Regions[r].MovesAtMost[1] * DyadicOne;
+      lowest += Regions[r].Bounds.Low * DyadicOne;
+      highest += Regions[r].Bounds.High * DyadicOne;
       continue;
     }
     const std::optional<TMeanAndTemperature> of = Thermographs.Of(*Regions[r].Value);
@@ -304,8 +298,8 @@ bool TRegionSolve::DecidedByMeans() {
   }
   // The verdict on the whole for valued regions of these means and temperatures.
   auto verdictOn = [&](TDyadic means, TDyadic hottest) {
-    if (TThermographs::Decide(means - otherMoves, hottest) > 0) return 1;
-    if (TThermographs::Decide(means + moverMoves, hottest) < 0) return -1;
+    if (TThermographs::Decide(means + lowest, hottest) > 0) return 1;
+    if (TThermographs::Decide(means + highest, hottest) < 0) return -1;
     return 0;
   };
   // The highest temperature of the regions other than this one (all, for none).

@@ -9,8 +9,11 @@
 
 #include "reference_game.h"
 #include "solver/Contested.h"
+#include "solver/GameValues.h"
+#include "solver/LineGraph.h"
 #include "solver/LineTables.h"
 #include "solver/Mirror.h"
+#include "solver/RegionValues.h"
 #include "solver/Regions.h"
 #include "solver/Search.h"
 #include "solver/Solver.h"
@@ -674,6 +677,47 @@ TEST(SolverByRegions, PositionsOfManyLinesAsTheirIslands) {
   TSolveOptions options;
   options.ItemsValued = 40;
   EXPECT_THROW(SolvePosition(withLarger.Raster, withLarger.Players[0], withLarger.Players[1], options), TTooManyLines);
+}
+
+// A region without a value takes part in a sum by the bounds on it from the moves each
+// player can make there. Along random games on small boards, every region where both can
+// move lies within its bounds, valued exactly; and many lie less than a move above the
+// lower bound or below the upper one (a star, say, is neither above 0 nor below it), so
+// a bound closer by a move would not hold.
+TEST(SolverByRegions, BoundsOfARegionHoldItsValue) {
+  const TRaster boards[] = {TRaster(5, 4), RasterFromRows(Holes), RasterFromRows(Islands)};
+  std::mt19937 random(13);
+  TGameValues values;
+  int32_t nearLow = 0, nearHigh = 0;
+  for (const TRaster& raster : boards)
+    for (int round = 0; round < 6; ++round) {
+      TReferenceGame game(raster);
+      for (;;) {
+        const TPlayer& mover = game.Players[game.ToMove];
+        const TPlayer& other = game.Players[game.ToMove ^ 1];
+        const TLineGraph graph(raster, mover.RemainingField, other.RemainingField);
+        const TLineTables tables(raster, mover.RemainingField, other.RemainingField);
+        const TStrikesOf<LineSetWords> strikes(tables);
+        std::vector<uint8_t> scratch(graph.Lines.size(), 0);
+        for (const std::vector<int32_t>& items : RegionsOf(graph)) {
+          TLineSet left, right;
+          for (int32_t item : items) ((item & 1) ? right : left).Add(tables.NumberOf(graph.Lines[size_t(item >> 1)]));
+          if (left.Empty() || right.Empty() || items.size() > 24) continue;
+          const std::optional<int32_t> value = TRegionValues(values, strikes, 1000000).Value(left, right);
+          ASSERT_TRUE(value);
+          const TValueBounds bounds = ValueBoundsOf(graph, items, scratch);
+          EXPECT_TRUE(values.LessEqual(values.FromInteger(bounds.Low), *value)) << bounds.Low;
+          EXPECT_TRUE(values.LessEqual(*value, values.FromInteger(bounds.High))) << bounds.High;
+          nearLow += !values.LessEqual(values.FromInteger(bounds.Low + 1), *value);
+          nearHigh += !values.LessEqual(*value, values.FromInteger(bounds.High - 1));
+        }
+        const std::vector<TMove> mine = game.OpenLines(game.ToMove);
+        if (mine.empty()) break;
+        ASSERT_TRUE(game.Play(mine[random() % mine.size()]));
+      }
+    }
+  EXPECT_GT(nearLow, 10);
+  EXPECT_GT(nearHigh, 10);
 }
 
 // The store of region values takes at most half the solve's memory. Where it would need
