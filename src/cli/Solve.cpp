@@ -20,6 +20,7 @@
 #include "SolveSplit.h"
 #include "game/Game.h"
 #include "solver/LineTables.h"
+#include "solver/RegionSolve.h"
 #include "solver/Solver.h"
 
 namespace vexa {
@@ -213,12 +214,16 @@ TJson JsonReport(int32_t toMove, const TSolveReport& report, bool all) {
 // The system may grant less than the machine has (ulimit -v, other programs): the table
 // is halved until it is granted, and the user told, instead of ending without an answer.
 TSolveReport SolveInMemory(const TGame& game, int32_t toMove, TSolveOptions& options) {
+  // A large position that the mirror answers settle, such as a symmetric board, takes
+  // them a few milliseconds, where a search of that many lines may never end.
+  const TPlayer& mover = *game.Players[toMove];
+  const TPlayer& other = *game.Players[toMove ^ 1];
+  if (OpenLineCount(mover.RemainingField, other.RemainingField) > MostLinesSolvedWhole)
+    if (std::optional<TSolveReport> mirrored = SolveByMirror(game, toMove, options.AllWinningLines)) return *mirrored;
   for (;;) {
     try {
-      return SolvePosition(*game.Raster, *game.Players[toMove], *game.Players[toMove ^ 1], options);
+      return SolvePosition(*game.Raster, mover, other, options);
     } catch (const TTooManyLines& error) {
-      // Too many lines to search together, but symmetric boards may still be settled.
-      if (std::optional<TSolveReport> mirrored = SolveByMirror(game, toMove, options.AllWinningLines)) return *mirrored;
       throw TCliError(std::string("position too large to solve: ") + error.what());
     } catch (const std::bad_alloc&) {
       if (options.MemoryBytes <= Megabyte) throw TCliFailure("not enough memory for the solve");

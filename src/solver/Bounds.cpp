@@ -85,5 +85,7 @@ bool TBoundsOf<WordCount>::OtherOutmovesByContested(const TPosition& position, c
 template class TBoundsOf<2>;
 template class TBoundsOf<3>;
 template class TBoundsOf<4>;
+template class TBoundsOf<8>;
+template class TBoundsOf<16>;
 
 }  // namespace vexa

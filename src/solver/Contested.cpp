@@ -30,7 +30,7 @@ bool SurelyOutmoves(const TLineSetOf<WordCount>& lines, const TLineSetOf<WordCou
                     const TStrikesOf<WordCount>& tables) {
   TLineSetOf<WordCount> threatsUsed;
   TLineSetOf<WordCount> overlapped = untouchable;  // lines a further contested line must not overlap
-  int32_t contested[MaxSolveLines];
+  int32_t contested[TLineSetOf<WordCount>::Capacity];
   int32_t count = 0;
   ForEachLine(lines - untouchable, [&](int32_t line) {
     if (tables.OwnStruck(line).Intersects(overlapped)) return;
@@ -48,7 +48,7 @@ bool SurelyOutmoves(const TLineSetOf<WordCount>& lines, const TLineSetOf<WordCou
   // Each taken line gives the opponent one move at least: when that is already too
   // many, the exact worth of the threats is not needed.
   if (guaranteed - (outside + taken) <= margin) return false;
-  int32_t worth[MaxSolveLines];
+  int32_t worth[TLineSetOf<WordCount>::Capacity];
   for (int32_t i = 0; i < count; ++i) worth[i] = MostMoves(tables.OtherStruck(contested[i]) & opponent, tables);
   std::partial_sort(worth, worth + taken, worth + count, [](int32_t a, int32_t b) { return a > b; });
   int32_t opponentMoves = outside;
@@ -62,5 +62,9 @@ template bool SurelyOutmoves(const TLineSetOf<3>&, const TLineSetOf<3>&, int32_t
                              int32_t, const TStrikesOf<3>&);
 template bool SurelyOutmoves(const TLineSetOf<4>&, const TLineSetOf<4>&, int32_t, const TLineSetOf<4>&, int32_t, bool,
                              int32_t, const TStrikesOf<4>&);
+template bool SurelyOutmoves(const TLineSetOf<8>&, const TLineSetOf<8>&, int32_t, const TLineSetOf<8>&, int32_t, bool,
+                             int32_t, const TStrikesOf<8>&);
+template bool SurelyOutmoves(const TLineSetOf<16>&, const TLineSetOf<16>&, int32_t, const TLineSetOf<16>&, int32_t,
+                             bool, int32_t, const TStrikesOf<16>&);
 
 }  // namespace vexa

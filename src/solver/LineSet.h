@@ -7,14 +7,22 @@
 
 namespace vexa {
 
-// Lines one solve can number: up to four 64-bit words. The empty default board of 8 x 8
-// squares has 224 lines; a position with more open lines is beyond exact solving anyway.
-// The search works with as few words as the solve's lines need (WordsFor): every
-// operation on a set goes over all its words, and a smaller board's sets fit in two.
-constexpr int32_t LineSetWords = 4;
-constexpr int32_t MaxSolveLines = 64 * LineSetWords;
+// Lines one solve can number: up to sixteen 64-bit words, 1024 lines. The empty 10 x 10
+// board has 224 lines, the Ring 284, and a region of a larger board that has to be
+// searched as a whole rarely more; a search of more lines than that is beyond exact
+// solving anyway. The search works with as few words as the solve's lines need
+// (WordsFor): every operation on a set goes over all its words, and a smaller board's
+// sets fit in two.
+constexpr int32_t SearchWordsMost = 16;
+constexpr int32_t MaxSolveLines = 64 * SearchWordsMost;
 
-constexpr int32_t WordsFor(int32_t lines) { return lines <= 128 ? 2 : lines <= 192 ? 3 : 4; }
+// The words of the sets of a region that is valued (RegionValues), and of the tests'
+// positions: the small regions' own numbering, never more than four words.
+constexpr int32_t LineSetWords = 4;
+
+constexpr int32_t WordsFor(int32_t lines) {
+  return lines <= 128 ? 2 : lines <= 192 ? 3 : lines <= 256 ? 4 : lines <= 512 ? 8 : SearchWordsMost;
+}
 
 // Bits set in a word. Written out because without a popcount instruction in the target
 // the compiler calls a library routine, which is several times slower; where the target
@@ -28,6 +36,9 @@ inline int32_t BitCount(uint64_t x) {
 
 template <int32_t WordCount>
 struct TLineSetOf {
+  // The lines a set of these words can hold, for the tables kept by line.
+  static constexpr int32_t Capacity = 64 * WordCount;
+
   uint64_t Words[WordCount] = {};
 
   // The first lines of a set of more words: all of it when no line lies beyond.
@@ -114,8 +125,10 @@ struct TLineSetOf {
   }
 };
 
-// The sets of every solve's line numbers, which hold the tables of each solve.
+// The sets of a valued region's line numbers.
 using TLineSet = TLineSetOf<LineSetWords>;
+// The sets of a whole solve's line numbers, as its tables keep them.
+using TSolveLineSet = TLineSetOf<SearchWordsMost>;
 
 // Calls visit(line) for every line of the set, lowest first.
 template <int32_t WordCount, typename Visit>

@@ -40,7 +40,7 @@ TLineTables::TLineTables(const TRaster& raster, const TField& open0, const TFiel
 }
 
 void TLineTables::DeriveReaches() {
-  OtherReach.assign(Lines.size(), TLineSet());
+  OtherReach.assign(Lines.size(), TSolveLineSet());
   for (size_t i = 0; i < Lines.size(); ++i)
     ForEachLine(Other[i], [&](int32_t line) { OtherReach[i] |= Other[size_t(line)]; });
 }
@@ -70,8 +70,8 @@ int32_t TLineTables::NumberOf(const TMove& line) const {
   return at < NumberAt.size() ? NumberAt[at] : -1;
 }
 
-TLineSet TLineTables::OpenIn(const TField& remaining) const {
-  TLineSet open;
+TSolveLineSet TLineTables::OpenIn(const TField& remaining) const {
+  TSolveLineSet open;
   for (int32_t i = 0; i < Count(); ++i) {
     const TMove& line = Lines[size_t(i)];
     if (IsOpenIn(remaining, line.X, line.Y, line.Direction)) open.Add(i);
@@ -100,8 +100,8 @@ void ForEachStruckLine(const TRaster& raster, const std::vector<TMove>& lines, c
 }
 
 void TLineTables::DeriveStrikes(const TRaster& raster) {
-  Own.assign(Lines.size(), TLineSet());
-  Other.assign(Lines.size(), TLineSet());
+  Own.assign(Lines.size(), TSolveLineSet());
+  Other.assign(Lines.size(), TSolveLineSet());
   ForEachStruckLine(raster, Lines, NumberAt,
                     [&](size_t line, int32_t side, int32_t struck) { (side == 0 ? Own : Other)[line].Add(struck); });
 }
@@ -129,13 +129,13 @@ void TLineTables::FindRows() {
   std::vector<int32_t> after(Lines.size(), -1);
   std::vector<bool> placed(Lines.size(), false);
   auto neighbours = [&](int32_t line) {
-    TLineSet others = Own[size_t(line)];
+    TSolveLineSet others = Own[size_t(line)];
     others.Remove(line);
     return others;
   };
   RowsFound = true;
   for (int32_t i = 0; i < Count(); ++i) {
-    const TLineSet around = neighbours(i);
+    const TSolveLineSet around = neighbours(i);
     if (!around.AtMostTwo()) RowsFound = false;
     // A row is walked from one of its ends: a line with one neighbour or none.
     if (placed[size_t(i)] || around.Count() > 1) continue;
@@ -143,7 +143,7 @@ void TLineTables::FindRows() {
     for (int32_t line = i; line >= 0;) {
       placed[size_t(line)] = true;
       before[size_t(line)] = previous;
-      TLineSet ahead = neighbours(line);
+      TSolveLineSet ahead = neighbours(line);
       if (previous >= 0) ahead.Remove(previous);
       const int32_t next = ahead.Empty() ? -1 : ahead.First();
       if (next >= 0 && placed[size_t(next)]) break;
@@ -160,8 +160,8 @@ void TLineTables::FindRows() {
 
 namespace {
 
-TLineSet Renumbered(const TLineSet& set, const std::vector<int32_t>& newNumber) {
-  TLineSet renumbered;
+TSolveLineSet Renumbered(const TSolveLineSet& set, const std::vector<int32_t>& newNumber) {
+  TSolveLineSet renumbered;
   ForEachLine(set, [&](int32_t line) { renumbered.Add(newNumber[size_t(line)]); });
   return renumbered;
 }
@@ -180,9 +180,9 @@ void TLineTables::NumberByRows(const std::vector<int32_t>& before, const std::ve
   for (size_t n = 0; n < byRows.size(); ++n) newNumber[size_t(byRows[n])] = int32_t(n);
 
   std::vector<TMove> lines(Lines.size());
-  std::vector<TLineSet> own(Lines.size()), other(Lines.size());
+  std::vector<TSolveLineSet> own(Lines.size()), other(Lines.size());
   Ranks.assign(Lines.size(), 0);
-  Follows = TLineSet();
+  Follows = TSolveLineSet();
   for (size_t n = 0; n < byRows.size(); ++n) {
     const size_t old = size_t(byRows[n]);
     lines[n] = Lines[old];

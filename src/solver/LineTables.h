@@ -15,7 +15,8 @@ namespace vexa {
 
 class TRaster;
 
-// More lines are open than a TLineSet can number.
+// More lines are open than a solve can number (MaxSolveLines), or than the sets of
+// the search or of a valued region hold.
 class TTooManyLines : public std::length_error {
 public:
   using std::length_error::length_error;
@@ -53,17 +54,17 @@ public:
   // The line's number, or -1 when it is not one of this solve's lines.
   int32_t NumberOf(const TMove& line) const;
   // The numbered lines open in a RemainingField over the same raster.
-  TLineSet OpenIn(const TField& remaining) const;
+  TSolveLineSet OpenIn(const TField& remaining) const;
 
   // The mover's own lines that drawing the line strikes (it and the same-direction
   // lines it overlaps).
-  const TLineSet& OwnStruck(int32_t number) const { return Own[size_t(number)]; }
+  const TSolveLineSet& OwnStruck(int32_t number) const { return Own[size_t(number)]; }
   // The other player's lines that drawing the line strikes (every line touching or
   // crossing it).
-  const TLineSet& OtherStruck(int32_t number) const { return Other[size_t(number)]; }
+  const TSolveLineSet& OtherStruck(int32_t number) const { return Other[size_t(number)]; }
   // Every line that some line of the other's struck by drawing this one strikes as the
   // other's: the mover's lines that may lose their last threat when those lines go.
-  const TLineSet& ReachOfOtherStruck(int32_t number) const { return OtherReach[size_t(number)]; }
+  const TSolveLineSet& ReachOfOtherStruck(int32_t number) const { return OtherReach[size_t(number)]; }
 
   // Own strikes link a line to the lines of its direction that it overlaps, so they
   // should form rows: paths along which each line strikes only its two neighbours.
@@ -71,18 +72,18 @@ public:
   // FollowsInRow holds every line whose row neighbour before it is the line numbered
   // one below, so that whole rows are walked with a few word operations.
   bool OwnStrikesFormRows() const { return RowsFound; }
-  const TLineSet& FollowsInRow() const { return Follows; }
+  const TSolveLineSet& FollowsInRow() const { return Follows; }
 
 private:
   int32_t FieldWidth = 0;
   bool RowsFound = false;
-  TLineSet Follows;
+  TSolveLineSet Follows;
   std::vector<int32_t> Ranks;
   std::vector<TMove> Lines;
   std::vector<int32_t> NumberAt;  // by point and direction slot: 4 * (x + y * width) + slot
-  std::vector<TLineSet> Own;
-  std::vector<TLineSet> Other;
-  std::vector<TLineSet> OtherReach;
+  std::vector<TSolveLineSet> Own;
+  std::vector<TSolveLineSet> Other;
+  std::vector<TSolveLineSet> OtherReach;
 
   void NumberLines(const TField& open0, const TField& open1);
   void DeriveStrikes(const TRaster& raster);

@@ -69,5 +69,7 @@ bool TMirrorsOf<WordCount>::ImagesAllIn(const TMirror& mirror, const TLines& lin
 template class TMirrorsOf<2>;
 template class TMirrorsOf<3>;
 template class TMirrorsOf<4>;
+template class TMirrorsOf<8>;
+template class TMirrorsOf<16>;
 
 }  // namespace vexa

@@ -47,7 +47,7 @@ int32_t TMoveOrderOf<WordCount>::OrderMoves(const TPosition& position, const TLi
                                             bool justSearch, bool& winsAtOnce,
                                             const TUntouchableAfterLines<WordCount>& afterLines, const int64_t* history,
                                             int32_t replyPly) {
-  TKeyedLine keyed[MaxSolveLines];
+  TKeyedLine keyed[TLineSetOf<WordCount>::Capacity];
   int32_t count = 0;
   winsAtOnce = false;
   ForEachLine(lines, [&](int32_t line) {
@@ -105,7 +105,7 @@ int32_t TMoveOrderOf<WordCount>::OrderByFirstLook(const TPosition& position, con
   struct TLook {
     int32_t Balance;  // the other's most moves less the drawer's sure moves
     int32_t Line;
-  } looks[MaxSolveLines];
+  } looks[TLineSetOf<WordCount>::Capacity];
   int32_t count = 0;
   winsAtOnce = false;
   rated = 0;
@@ -128,7 +128,7 @@ int32_t TMoveOrderOf<WordCount>::OrderByFirstLook(const TPosition& position, con
   std::partial_sort(looks, looks + candidates, looks + count, [](const TLook& a, const TLook& b) {
     return a.Balance != b.Balance ? a.Balance < b.Balance : a.Line < b.Line;
   });
-  TKeyedLine keyed[MaxSolveLines];
+  TKeyedLine keyed[TLineSetOf<WordCount>::Capacity];
   for (int32_t i = 0; i < candidates; ++i) {
     const int32_t line = looks[i].Line;
     const TPosition next = AfterLine(Tables, position, line);
@@ -179,5 +179,7 @@ TLineSetOf<WordCount> TMoveOrderOf<WordCount>::Dominated(const TPosition& positi
 template class TMoveOrderOf<2>;
 template class TMoveOrderOf<3>;
 template class TMoveOrderOf<4>;
+template class TMoveOrderOf<8>;
+template class TMoveOrderOf<16>;
 
 }  // namespace vexa

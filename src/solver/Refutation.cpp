@@ -99,7 +99,6 @@ TLineSetOf<WordCount> TRefutationOf<WordCount>::RefutedByTwoReplies(const TPosit
   TLines refuted;
   if (position.Spare > 0) return refuted;
   const TListingOf<WordCount> otherListing = afterLines.Listing();
-  TMadeUntouchable<WordCount> otherMade;
   for (int32_t tried = 0; tried < RepliesTriedTwice; ++tried) {
     // The reply that fell shortest among those not tried that could refute a line left.
     TFailedReply* best = nullptr;
@@ -115,7 +114,7 @@ TLineSetOf<WordCount> TRefutationOf<WordCount>::RefutedByTwoReplies(const TPosit
     const TLines open = lines - refuted - Tables.OtherStruck(reply);
     const TPosition afterReply = AfterOtherLine(Tables, position, reply);
     const TLines otherUntouchable = afterLines.OtherAfterOwnLine(afterReply, reply);
-    otherMade.FillFrom(*otherListing.Made, otherListing.Threats, afterReply.Other, afterReply.Other - otherUntouchable,
+    OtherMade.FillFrom(*otherListing.Made, otherListing.Threats, afterReply.Other, afterReply.Other - otherUntouchable,
                        afterReply.Mover, Tables);
     // The open lines not yet refuted are the first left entries.
     int32_t left = 0;
@@ -128,7 +127,7 @@ TLineSetOf<WordCount> TRefutationOf<WordCount>::RefutedByTwoReplies(const TPosit
     ForEachLine(afterReply.Other, [&](int32_t second) {
       if (left == 0) return;
       const TPosition afterBoth = AfterOtherLine(Tables, afterReply, second);
-      const TLines otherSureLines = otherMade.UntouchableAfter(otherUntouchable, afterBoth.Other, second);
+      const TLines otherSureLines = OtherMade.UntouchableAfter(otherUntouchable, afterBoth.Other, second);
       if (MostMoves(otherSureLines, Tables) - position.Spare + 2 < MostMoves(afterBoth.Mover, Tables)) return;
       for (int32_t i = 0; i < left;) {
         TUnanswered& entry = Unanswered[i];
@@ -148,5 +147,7 @@ TLineSetOf<WordCount> TRefutationOf<WordCount>::RefutedByTwoReplies(const TPosit
 template class TRefutationOf<2>;
 template class TRefutationOf<3>;
 template class TRefutationOf<4>;
+template class TRefutationOf<8>;
+template class TRefutationOf<16>;
 
 }  // namespace vexa

@@ -31,7 +31,7 @@ public:
     int32_t Reply;
   };
   struct TFailedReplies {
-    TFailedReply Replies[MaxSolveLines];
+    TFailedReply Replies[TLineSetOf<WordCount>::Capacity];
     int32_t Count = 0;
   };
   TLines RefutedByOneReply(const TPosition& position, const TLines& lines,
@@ -55,7 +55,10 @@ private:
   };
   // RefutedByTwoReplies' open lines: a member, as the table is large and zeroing it on
   // every call cost 1-2% of a solve.
-  TUnanswered Unanswered[MaxSolveLines];
+  TUnanswered Unanswered[TLineSetOf<WordCount>::Capacity];
+  // RefutedByTwoReplies' listing of the other's lines after a reply: a member, as it is
+  // large with many lines.
+  TMadeUntouchable<WordCount> OtherMade;
 };
 
 // Whether one of the lines that last left the other lost by the bounds alone at this

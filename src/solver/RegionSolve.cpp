@@ -82,8 +82,8 @@ void ValueRegion(const TRaster& raster, const TField& mover, const TField& other
   region.Tables =
       std::make_unique<TLineTables>(raster, OnlyOpen(mover, region.Lines[0]), OnlyOpen(other, region.Lines[1]));
   region.Strikes = std::make_unique<TStrikesOf<LineSetWords>>(*region.Tables);
-  region.Left = region.Tables->OpenIn(OnlyOpen(mover, region.Lines[0]));
-  region.Right = region.Tables->OpenIn(OnlyOpen(other, region.Lines[1]));
+  region.Left = TLineSet::Narrowed(region.Tables->OpenIn(OnlyOpen(mover, region.Lines[0])));
+  region.Right = TLineSet::Narrowed(region.Tables->OpenIn(OnlyOpen(other, region.Lines[1])));
   if (region.Right.Empty()) {
     region.Value = store.FromInteger(MostMoves(region.Left, *region.Strikes));
   } else if (region.Left.Empty()) {

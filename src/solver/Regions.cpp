@@ -118,9 +118,23 @@ TCountOnRows CountOnRowsForThisProcessor() {
 
 }  // namespace
 
-const TCountOnRows MostMovesOnRows[LineSetWords + 1] = {nullptr, nullptr, CountOnRowsForThisProcessor<2>(),
-                                                        CountOnRowsForThisProcessor<3>(),
-                                                        CountOnRowsForThisProcessor<4>()};
+const TCountOnRows MostMovesOnRows[SearchWordsMost + 1] = {nullptr,
+                                                           nullptr,
+                                                           CountOnRowsForThisProcessor<2>(),
+                                                           CountOnRowsForThisProcessor<3>(),
+                                                           CountOnRowsForThisProcessor<4>(),
+                                                           nullptr,
+                                                           nullptr,
+                                                           nullptr,
+                                                           CountOnRowsForThisProcessor<8>(),
+                                                           nullptr,
+                                                           nullptr,
+                                                           nullptr,
+                                                           nullptr,
+                                                           nullptr,
+                                                           nullptr,
+                                                           nullptr,
+                                                           CountOnRowsForThisProcessor<16>()};
 
 template <int32_t WordCount>
 int32_t MostMovesOffRows(TLineSetOf<WordCount> lines, const TStrikesOf<WordCount>& tables) {
@@ -183,11 +197,17 @@ void SplitOffOnePlayerRegions(TLineSetOf<WordCount>& mover, TLineSetOf<WordCount
 template int32_t MostMovesOffRows(TLineSetOf<2>, const TStrikesOf<2>&);
 template int32_t MostMovesOffRows(TLineSetOf<3>, const TStrikesOf<3>&);
 template int32_t MostMovesOffRows(TLineSetOf<4>, const TStrikesOf<4>&);
+template int32_t MostMovesOffRows(TLineSetOf<8>, const TStrikesOf<8>&);
+template int32_t MostMovesOffRows(TLineSetOf<16>, const TStrikesOf<16>&);
 template void SplitOffOnePlayerRegions(TLineSetOf<2>&, TLineSetOf<2>&, int32_t&, const TLineSetOf<2>&,
                                        const TLineSetOf<2>&, const TStrikesOf<2>&);
 template void SplitOffOnePlayerRegions(TLineSetOf<3>&, TLineSetOf<3>&, int32_t&, const TLineSetOf<3>&,
                                        const TLineSetOf<3>&, const TStrikesOf<3>&);
 template void SplitOffOnePlayerRegions(TLineSetOf<4>&, TLineSetOf<4>&, int32_t&, const TLineSetOf<4>&,
                                        const TLineSetOf<4>&, const TStrikesOf<4>&);
+template void SplitOffOnePlayerRegions(TLineSetOf<8>&, TLineSetOf<8>&, int32_t&, const TLineSetOf<8>&,
+                                       const TLineSetOf<8>&, const TStrikesOf<8>&);
+template void SplitOffOnePlayerRegions(TLineSetOf<16>&, TLineSetOf<16>&, int32_t&, const TLineSetOf<16>&,
+                                       const TLineSetOf<16>&, const TStrikesOf<16>&);
 
 }  // namespace vexa

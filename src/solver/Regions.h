@@ -11,9 +11,10 @@ namespace vexa {
 
 // MostMoves where own strikes form rows (TLineTables::OwnStrikesFormRows), the usual
 // case: a count over the words of the set, no search. By the number of words of the sets
-// (2 to 4), each built for the processor at hand (see the definition).
+// (2, 3, 4, 8 or 16; the rest empty), each built for the processor at hand (see the
+// definition).
 using TCountOnRows = int32_t (*)(const uint64_t* lines, const uint64_t* follows);
-extern const TCountOnRows MostMovesOnRows[LineSetWords + 1];
+extern const TCountOnRows MostMovesOnRows[SearchWordsMost + 1];
 
 // MostMoves for tables whose own strikes do not form rows, by a small search.
 template <int32_t WordCount>

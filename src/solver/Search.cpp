@@ -37,6 +37,12 @@ bool TSearch<WordCount>::ShouldStop() {
   return Rule.FirstWinningRank && Rule.FirstWinningRank->load(std::memory_order_relaxed) < Rule.Rank;
 }
 
+template <int32_t WordCount>
+typename TSearch<WordCount>::TNodeWork& TSearch<WordCount>::WorkAt(int32_t ply) {
+  while (int32_t(WorkByPly.size()) <= ply) WorkByPly.push_back(std::make_unique<TNodeWork>(Tables));
+  return *WorkByPly[size_t(ply)];
+}
+
 // The proven answer for the position from the table, or else by prove(), then stored.
 template <int32_t WordCount>
 template <typename ProveAnew>
@@ -87,19 +93,19 @@ TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool everyLineR
   // reply or two (TRefutationOf). That costs less than a look-up
   // in the table, and such positions seldom come again, so it comes first, and its
   // answer is not stored.
+  TNodeWork& work = WorkAt(ply);
+  TUntouchableAfterLines<WordCount>& afterLines = work.AfterLines;
   if (everyLineRefutedLikely) {
-    const TUntouchableAfterLines<WordCount> afterLines(position, untouchable, Tables, TListedByMakers::OtherLines,
-                                                       listingBefore);
+    afterLines.Reset(position, untouchable, TListedByMakers::OtherLines, listingBefore);
     TLines lines = position.Mover - Order.Dominated(position);
-    typename TRefutationOf<WordCount>::TFailedReplies failed;
+    typename TRefutationOf<WordCount>::TFailedReplies& failed = work.Failed;
     lines -= Refutation.RefutedByOneReply(position, lines, afterLines, ply + 1, failed);
     if (!lines.Empty()) lines -= Refutation.RefutedByTwoReplies(position, lines, afterLines, failed);
     if (lines.Empty() && position.Spare <= 0) return TProof::Loss;
     return ThroughTable(position, [&] { return ProveByMoves(position, untouchable, ply, true, afterLines, lines); });
   }
   return ThroughTable(position, [&] {
-    const TUntouchableAfterLines<WordCount> afterLines(position, untouchable, Tables, TListedByMakers::MoverLines,
-                                                       listingBefore);
+    afterLines.Reset(position, untouchable, TListedByMakers::MoverLines, listingBefore);
     return ProveByMoves(position, untouchable, ply, false, afterLines, position.Mover - Order.Dominated(position));
   });
 }
@@ -110,7 +116,7 @@ template <int32_t WordCount>
 TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouchable& untouchable, int32_t ply,
                                         bool everyLineRefutedLikely,
                                         const TUntouchableAfterLines<WordCount>& afterLines, const TLines& lines) {
-  int32_t order[MaxSolveLines];
+  int32_t* order = WorkAt(ply).Order;
   bool winsAtOnce = false;
   int64_t* history = History[ply & 1];
   // Where every line must likely be refuted, each line is first tried against the replies
@@ -189,5 +195,7 @@ TProof TSearch<WordCount>::ProveByMoves(const TPosition& position, const TUntouc
 template class TSearch<2>;
 template class TSearch<3>;
 template class TSearch<4>;
+template class TSearch<8>;
+template class TSearch<16>;
 
 }  // namespace vexa

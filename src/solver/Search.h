@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "solver/Bounds.h"
 #include "solver/LineTables.h"
@@ -82,7 +84,20 @@ private:
   bool Stopped = false;
   // By the mover's side (the ply's parity) and line: the work of the proofs in which the
   // line won. Only orders moves.
-  int64_t History[2][MaxSolveLines] = {};
+  int64_t History[2][TLineSetOf<WordCount>::Capacity] = {};
+
+  // What a node keeps while it proves its lines one after the other. Large with many
+  // lines (256 KiB with sixteen words), so kept here, one for each depth, made when the
+  // search first reaches it: on the stack, a deep search of a large position would not
+  // fit. A node and the nodes below it never share one, as each depth has its own.
+  struct TNodeWork {
+    explicit TNodeWork(const TStrikesOf<WordCount>& tables) : AfterLines(tables) {}
+    TUntouchableAfterLines<WordCount> AfterLines;
+    typename TRefutationOf<WordCount>::TFailedReplies Failed;
+    int32_t Order[TLineSetOf<WordCount>::Capacity];
+  };
+  std::vector<std::unique_ptr<TNodeWork>> WorkByPly;
+  TNodeWork& WorkAt(int32_t ply);
 
   // everyLineRefutedLikely: the kind of position this likely is. Where every line must be
   // refuted, most are refuted at once by a reply or two; where one line must be found,

@@ -256,7 +256,7 @@ TSolveReport SolveWith(const TRaster& raster, const TLineTables& lineTables, con
   const int32_t threads = std::max(1, std::min(options.Threads, std::max<int32_t>(1, work.Root.Mover.Count())));
   for (int32_t i = 0; i < threads; ++i)
     searches.push_back(std::make_unique<TSearch<WordCount>>(tables, symmetries, table, &mirrors));
-  int32_t order[MaxSolveLines];
+  int32_t order[TLineSetOf<WordCount>::Capacity];
   bool winsAtOnce = false;
   work.Lines.assign(order, order + LinesInSearchOrder(*searches[0], tables, work.Root, order, winsAtOnce));
   for (int32_t line : work.Lines) work.Moves.push_back(MoveOf(lineTables, line, root.MoverId));
@@ -298,13 +298,15 @@ TSolveReport SolveFields(const TRaster& raster, const TRootFields& root, const T
   switch (std::max(WordsFor(tables.Count()), options.SetWords)) {
     case 2: return SolveWith<2>(raster, tables, root, options, start);
     case 3: return SolveWith<3>(raster, tables, root, options, start);
-    default: return SolveWith<4>(raster, tables, root, options, start);
+    case 4: return SolveWith<4>(raster, tables, root, options, start);
+    case 8: return SolveWith<8>(raster, tables, root, options, start);
+    default: return SolveWith<16>(raster, tables, root, options, start);
   }
 }
 
 TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TPlayer& other,
                            const TSolveOptions& options) {
-  if (options.ByRegions || OpenLineCount(mover.RemainingField, other.RemainingField) > MaxSolveLines ||
+  if (options.ByRegions || OpenLineCount(mover.RemainingField, other.RemainingField) > MostLinesSolvedWhole ||
       SplitsIntoValuedRegions(raster, mover.RemainingField, other.RemainingField, options.ItemsValued))
     return SolveByRegions(raster, mover, other, options);
   return SolveFields(raster, TRootFields{mover.RemainingField, other.RemainingField, mover.Id, 0}, options);

@@ -42,10 +42,10 @@ struct TSolveOptions {
   size_t MemoryBytes = size_t(64) << 20;
   bool AllWinningLines = false;  // decide every first line, not only one winning line
   // The 64-bit words of the search's sets of lines: 0 for the fewest that hold the lines,
-  // which is fastest; 3 or 4 only to check that wider sets give the same answers.
+  // which is fastest; 3, 4, 8 or 16 only to check that wider sets give the same answers.
   int32_t SetWords = 0;
   // Split the position into independent regions first, as is always done when it has
-  // more open lines than the search numbers; set only to check that both ways agree.
+  // more than MostLinesSolvedWhole open lines; set only to check that both ways agree.
   bool ByRegions = false;
   // There, regions where both players can move with at most this many open lines of
   // theirs (a line open for both counts twice) are valued by trying every move, and the
@@ -75,11 +75,17 @@ struct TSolveReport {
   double Seconds = 0;
 };
 
+// A position of more open lines is always split into regions first. At that size it
+// nearly always falls apart, and values and means settle far more than a search of the
+// whole would; only what they leave open is searched, in sets of as many words as that
+// needs (up to MaxSolveLines).
+constexpr int32_t MostLinesSolvedWhole = 256;
+
 // Solves the position where mover is to move against other; both are players of a game
 // on this raster. The lines returned carry mover.Id as their player. A position of more
-// open lines than the search numbers is split into independent regions first
-// (RegionSolve.h); throws TTooManyLines (LineTables.h) when what is left to search
-// together still has too many.
+// than MostLinesSolvedWhole open lines, or of several small regions where both players can move, is split
+// into independent regions first (RegionSolve.h); throws TTooManyLines (LineTables.h)
+// when what is left to search together has more than MaxSolveLines.
 TSolveReport SolvePosition(const TRaster& raster, const TPlayer& mover, const TPlayer& other,
                            const TSolveOptions& options);
 

@@ -42,7 +42,7 @@ public:
 
   void Run(const TPosition& root, int32_t depth, TSplit& split) {
     split.Symmetries = Symmetries.Count();
-    int32_t order[MaxSolveLines];
+    int32_t order[TLineSetOf<WordCount>::Capacity];
     bool winsAtOnce = false;
     const int32_t count = LinesInSearchOrder(Search, Tables, root, order, winsAtOnce);
     for (int32_t rank = 0; rank < count; ++rank) {
@@ -103,12 +103,12 @@ private:
   }
 
   void Visit(const TPosition& position, int32_t depthLeft, bool isRoot, TSplit& split) {
-    int32_t order[MaxSolveLines];
+    int32_t order[TLineSetOf<WordCount>::Capacity];
     bool winsAtOnce = false;
     const int32_t count = LinesInSearchOrder(Search, Tables, position, order, winsAtOnce);
     const TUntouchableAfterLines<WordCount> afterLines(position, UntouchableIn(position, Tables), Tables,
                                                        TListedByMakers::None);
-    TSolveResult settled[MaxSolveLines];
+    TSolveResult settled[TLineSetOf<WordCount>::Capacity];
     bool wonAtOnce = false;
     for (int32_t rank = 0; rank < count; ++rank) {
       settled[rank] = SettledAfter(position, order[rank], afterLines);
@@ -165,7 +165,9 @@ TSplit SplitPosition(const TRaster& raster, const TPlayer& mover, const TPlayer&
   switch (WordsFor(tables.Count())) {
     case 2: return SplitWith<2>(raster, tables, mover, other, depth);
     case 3: return SplitWith<3>(raster, tables, mover, other, depth);
-    default: return SplitWith<4>(raster, tables, mover, other, depth);
+    case 4: return SplitWith<4>(raster, tables, mover, other, depth);
+    case 8: return SplitWith<8>(raster, tables, mover, other, depth);
+    default: return SplitWith<16>(raster, tables, mover, other, depth);
   }
 }
 

@@ -123,11 +123,11 @@ TBox BoxOfBoard(const TRaster& raster) {
 // line strikes. The lines it maps are mapped onto each other: a whole map is one to one,
 // a partial one (BoardMirrorMaps) its own inverse.
 bool KeepsStrikes(const std::vector<int32_t>& map, const TLineTables& tables) {
-  TLineSet mapped;
+  TSolveLineSet mapped;
   for (int32_t i = 0; i < tables.Count(); ++i)
     if (map[size_t(i)] >= 0) mapped.Add(i);
-  auto image = [&](const TLineSet& set) {
-    TLineSet images;
+  auto image = [&](const TSolveLineSet& set) {
+    TSolveLineSet images;
     ForEachLine(set & mapped, [&](int32_t line) { images.Add(map[size_t(line)]); });
     return images;
   };
@@ -254,5 +254,7 @@ TSolvePositionOf<WordCount> TSymmetries::Canonical(const TSolvePositionOf<WordCo
 template TSolvePositionOf<2> TSymmetries::Canonical(const TSolvePositionOf<2>&, uint64_t&) const;
 template TSolvePositionOf<3> TSymmetries::Canonical(const TSolvePositionOf<3>&, uint64_t&) const;
 template TSolvePositionOf<4> TSymmetries::Canonical(const TSolvePositionOf<4>&, uint64_t&) const;
+template TSolvePositionOf<8> TSymmetries::Canonical(const TSolvePositionOf<8>&, uint64_t&) const;
+template TSolvePositionOf<16> TSymmetries::Canonical(const TSolvePositionOf<16>&, uint64_t&) const;
 
 }  // namespace vexa

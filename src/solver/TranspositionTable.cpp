@@ -97,5 +97,7 @@ void TTranspositionTable<WordCount>::Store(const TPosition& position, uint64_t h
 template class TTranspositionTable<2>;
 template class TTranspositionTable<3>;
 template class TTranspositionTable<4>;
+template class TTranspositionTable<8>;
+template class TTranspositionTable<16>;
 
 }  // namespace vexa

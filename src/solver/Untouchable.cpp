@@ -62,6 +62,7 @@ TLineSetOf<WordCount> DrawerUntouchableAfter(const TSolvePositionOf<WordCount>& 
 template <int32_t WordCount>
 void TUntouchableAfterLines<WordCount>::TByLowestThreat::Fill(const TLines& touchable, const TLines& threats,
                                                               const TStrikesOf<WordCount>& tables) {
+  Used = TLines();
   ForEachLine(touchable, [&](int32_t line) {
     const int32_t lowest = (tables.OtherStruck(line) & threats).First();
     if (!Used.Has(lowest)) {
@@ -122,19 +123,20 @@ void TMadeUntouchable<WordCount>::AddMakersOf(int32_t line, const TLines& own, c
 }
 
 template <int32_t WordCount>
-TUntouchableAfterLines<WordCount>::TUntouchableAfterLines(const TPosition& position,
-                                                          const TUntouchableOf<WordCount>& before,
-                                                          const TStrikesOf<WordCount>& tables, TListedByMakers listed,
-                                                          const TListingOf<WordCount>& derivedFrom)
-    : Tables(tables), Position(position), Before(before), Listed(listed) {
+void TUntouchableAfterLines<WordCount>::Reset(const TPosition& position, const TUntouchableOf<WordCount>& before,
+                                              TListedByMakers listed, const TListingOf<WordCount>& derivedFrom) {
+  Position = position;
+  Before = before;
+  Listed = listed;
+  OtherLinesFilled = false;
   // The rows of the tables are left unset on purpose: only those filled are ever read.
   if (listed == TListedByMakers::None) return;
   const bool mover = listed == TListedByMakers::MoverLines;
   const TLines& own = mover ? position.Mover : position.Other;
   const TLines& threats = mover ? position.Other : position.Mover;
   const TLines touchable = own - (mover ? before.Mover : before.Other);
-  if (derivedFrom.Made) ByMaker.FillFrom(*derivedFrom.Made, derivedFrom.Threats, own, touchable, threats, tables);
-  else ByMaker.Fill(own, touchable, threats, tables);
+  if (derivedFrom.Made) ByMaker.FillFrom(*derivedFrom.Made, derivedFrom.Threats, own, touchable, threats, Tables);
+  else ByMaker.Fill(own, touchable, threats, Tables);
 }
 
 template <int32_t WordCount>
@@ -174,17 +176,27 @@ TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::OtherAfterReply(const T
 template TUntouchableOf<2> UntouchableIn(const TSolvePositionOf<2>&, const TStrikesOf<2>&);
 template TUntouchableOf<3> UntouchableIn(const TSolvePositionOf<3>&, const TStrikesOf<3>&);
 template TUntouchableOf<4> UntouchableIn(const TSolvePositionOf<4>&, const TStrikesOf<4>&);
+template TUntouchableOf<8> UntouchableIn(const TSolvePositionOf<8>&, const TStrikesOf<8>&);
+template TUntouchableOf<16> UntouchableIn(const TSolvePositionOf<16>&, const TStrikesOf<16>&);
 template TLineSetOf<2> DrawerUntouchableAfter(const TSolvePositionOf<2>&, const TLineSetOf<2>&, int32_t,
                                               const TStrikesOf<2>&);
 template TLineSetOf<3> DrawerUntouchableAfter(const TSolvePositionOf<3>&, const TLineSetOf<3>&, int32_t,
                                               const TStrikesOf<3>&);
 template TLineSetOf<4> DrawerUntouchableAfter(const TSolvePositionOf<4>&, const TLineSetOf<4>&, int32_t,
                                               const TStrikesOf<4>&);
+template TLineSetOf<8> DrawerUntouchableAfter(const TSolvePositionOf<8>&, const TLineSetOf<8>&, int32_t,
+                                              const TStrikesOf<8>&);
+template TLineSetOf<16> DrawerUntouchableAfter(const TSolvePositionOf<16>&, const TLineSetOf<16>&, int32_t,
+                                               const TStrikesOf<16>&);
 template class TMadeUntouchable<2>;
 template class TMadeUntouchable<3>;
 template class TMadeUntouchable<4>;
+template class TMadeUntouchable<8>;
+template class TMadeUntouchable<16>;
 template class TUntouchableAfterLines<2>;
 template class TUntouchableAfterLines<3>;
 template class TUntouchableAfterLines<4>;
+template class TUntouchableAfterLines<8>;
+template class TUntouchableAfterLines<16>;
 
 }  // namespace vexa

@@ -55,7 +55,7 @@ public:
   }
 
 private:
-  uint64_t Lines[MaxSolveLines][WordCount];
+  uint64_t Lines[TLineSetOf<WordCount>::Capacity][WordCount];
 
   void AddMakersOf(int32_t line, const TLines& own, const TLines& threats, const TStrikesOf<WordCount>& tables);
 };
@@ -76,7 +76,8 @@ enum class TListedByMakers { None, MoverLines, OtherLines };
 // fraction of their cost from scratch: the other's touchable lines are sorted once by
 // their lowest threat, and only those whose lowest threat a line takes away are looked at
 // after it; one player's, when asked for, are listed once by the lines that make them
-// untouchable. Large (up to 16 KiB); meant to live on the stack of one node.
+// untouchable. Large: two tables of a set of lines for each line (16 KiB with four words,
+// 256 KiB with sixteen).
 template <int32_t WordCount>
 class TUntouchableAfterLines {
 public:
@@ -91,7 +92,15 @@ public:
   // from, or none.
   TUntouchableAfterLines(const TPosition& position, const TUntouchableOf<WordCount>& before,
                          const TStrikesOf<WordCount>& tables, TListedByMakers listed,
-                         const TListingOf<WordCount>& derivedFrom = {});
+                         const TListingOf<WordCount>& derivedFrom = {})
+      : Tables(tables) {
+    Reset(position, before, listed, derivedFrom);
+  }
+  // One to be Reset for each position in turn, which saves making a large object anew.
+  explicit TUntouchableAfterLines(const TStrikesOf<WordCount>& tables) : Tables(tables) {}
+  // Now for this position, as the first constructor makes it.
+  void Reset(const TPosition& position, const TUntouchableOf<WordCount>& before, TListedByMakers listed,
+             const TListingOf<WordCount>& derivedFrom = {});
 
   // The untouchable lines of next, the position after the mover drew the line (one of his
   // open lines in the position given): those of next's mover and of next's other (the
@@ -124,7 +133,7 @@ private:
   // Rows are filled only for threats in Used, so the whole never needs clearing.
   struct TByLowestThreat {
     TLines Used;
-    uint64_t Lines[MaxSolveLines][WordCount];
+    uint64_t Lines[TLineSetOf<WordCount>::Capacity][WordCount];
 
     void Fill(const TLines& touchable, const TLines& threats, const TStrikesOf<WordCount>& tables);
     // The lines whose lowest threat is one of these.
@@ -134,7 +143,7 @@ private:
   const TStrikesOf<WordCount>& Tables;
   TPosition Position;
   TUntouchableOf<WordCount> Before;
-  TListedByMakers Listed;
+  TListedByMakers Listed = TListedByMakers::None;
   TMadeUntouchable<WordCount> ByMaker;  // the listed player's touchable lines
   // The other's touchable lines, by a line of the mover. Sorted when first needed: where
   // every line must be refuted, most positions need it for none.

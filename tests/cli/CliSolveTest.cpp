@@ -82,8 +82,8 @@ TEST(CliSolve, BadInputIsRefusedWithAReason) {
       {"solve", "6x6", "--all=yes"},
       {"solve", "6x6", "--moves", "9,9,h"},
       {"solve", "6x6", "--moves", "1,1"},
-      {"solve", "12x12", "--moves", "1,1,h"},  // more open lines than the solver numbers, and no mirror
-      {"solve", "12x12", "--all"},             // a mirror win does not give every winning line
+      {"solve", "20x20", "--moves", "1,1,h"},  // more open lines than the solver numbers, and no mirror
+      {"solve", "20x20", "--all"},             // a mirror win does not give every winning line
       {"solve", "no-such-board-file"},
   };
   for (const std::vector<std::string>& args : cases) {
@@ -117,7 +117,7 @@ TEST(CliSolve, SplitRefusesBadDepthsAndOptionsOfASolve) {
       {"solve", "6x6", "--split"},
       {"solve", "6x6", "--split", "1", "--all"},
       {"solve", "6x6", "--split", "1", "--time-limit", "5"},
-      {"solve", "12x12", "--split", "1"},
+      {"solve", "20x20", "--split", "1"},
   };
   for (const std::vector<std::string>& args : cases) {
     const TCliRun run = RunCli(args);

@@ -32,6 +32,9 @@ TReferenceGame GameAfter(const TRaster& raster, const std::vector<TMove>& lines)
   return game;
 }
 
+// The open lines of a field, in the sets of four words these tests work with.
+TLineSet OpenLines(const TLineTables& tables, const TField& field) { return TLineSet::Narrowed(tables.OpenIn(field)); }
+
 TSolveReport Solve(const TReferenceGame& game, bool all, int32_t threads = 1, int32_t setWords = 0,
                    bool byRegions = false, int32_t itemsValued = 40) {
   TSolveOptions options;
@@ -62,7 +65,7 @@ bool ExpectSolvedExactly(const TReferenceGame& game, const std::string& name) {
   const TSolveReport one = Solve(game, false);
   EXPECT_EQ(one.Result, all.Result) << name;
   // The search built for wider sets of lines, which larger boards use.
-  for (int32_t words : {3, 4}) {
+  for (int32_t words : {3, 4, 8, 16}) {
     const TSolveReport wide = Solve(game, true, 1, words);
     EXPECT_EQ(wide.Result, all.Result) << name << ", " << words << " words";
     EXPECT_EQ(Describe(wide.WinningLines), Describe(all.WinningLines)) << name << ", " << words << " words";
@@ -176,7 +179,8 @@ TEST(SolverTables, FollowTheBookkeepingAlongRandomGames) {
     for (int round = 0; round < 5; ++round) {
       TReferenceGame game(raster);
       const TLineTables tables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
-      TLineSet open[2] = {tables.OpenIn(game.Players[0].RemainingField), tables.OpenIn(game.Players[1].RemainingField)};
+      TSolveLineSet open[2] = {tables.OpenIn(game.Players[0].RemainingField),
+                               tables.OpenIn(game.Players[1].RemainingField)};
       for (;;) {
         const std::vector<TMove> lines = game.OpenLines(game.ToMove);
         if (lines.empty()) break;
@@ -204,12 +208,15 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
       const TReferenceGame game(raster);
       const TLineTables lineTables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
       const TStrikesOf<LineSetWords> tables(lineTables);
-      TSolvePosition position{lineTables.OpenIn(game.Players[0].RemainingField),
-                              lineTables.OpenIn(game.Players[1].RemainingField), 0};
+      TSolvePosition position{OpenLines(lineTables, game.Players[0].RemainingField),
+                              OpenLines(lineTables, game.Players[1].RemainingField), 0};
       TUntouchable carried = UntouchableIn(position, tables);
       // The first player's listing, derived from the last position's at every move, as
       // the search derives a node's from its parent's.
       std::unique_ptr<TUntouchableAfterLines<LineSetWords>> firstListed;
+      // One made once and reset for every position, as the search keeps one for each
+      // depth: nothing of an earlier position may show through.
+      auto reused = std::make_unique<TUntouchableAfterLines<LineSetWords>>(tables);
       bool firstToMove = true;
       while (!position.Mover.Empty()) {
         std::vector<int32_t> lines;
@@ -235,7 +242,8 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
         // player's lines listed by the lines that make them untouchable, and without.
         for (const TListedByMakers listed :
              {TListedByMakers::None, TListedByMakers::MoverLines, TListedByMakers::OtherLines}) {
-          const TUntouchableAfterLines afterLines(position, carried, tables, listed);
+          reused->Reset(position, carried, listed);
+          const TUntouchableAfterLines<LineSetWords>& afterLines = *reused;
           for (int32_t any : lines) {
             const TSolvePosition next{position.Other - tables.OtherStruck(any), position.Mover - tables.OwnStruck(any),
                                       0};
@@ -300,8 +308,8 @@ void ForEachPositionOfRandomGames(int rounds, uint32_t seed, Visit visit) {
       for (;;) {
         const std::vector<TMove> mine = game.OpenLines(game.ToMove);
         if (mine.empty()) break;
-        const TSolvePosition position{lineTables.OpenIn(game.Players[game.ToMove].RemainingField),
-                                      lineTables.OpenIn(game.Players[game.ToMove ^ 1].RemainingField), 0};
+        const TSolvePosition position{OpenLines(lineTables, game.Players[game.ToMove].RemainingField),
+                                      OpenLines(lineTables, game.Players[game.ToMove ^ 1].RemainingField), 0};
         visit(game, lineTables, tables, position);
         if (::testing::Test::HasFatalFailure()) return;
         ASSERT_TRUE(game.Play(mine[random() % mine.size()]));
@@ -504,7 +512,7 @@ TEST(SolverTranspositionTable, TellsApartPositionsOfOneHash) {
 }
 
 TEST(SolverTables, RefuseMoreLinesThanTheyCanNumber) {
-  const TReferenceGame game(TRaster(12, 12));  // 10 x 10 squares: 360 lines
+  const TReferenceGame game(TRaster(20, 20));  // 18 x 18 squares: more than 1024 lines in one region
   EXPECT_THROW(Solve(game, false), TTooManyLines);
 }
 
@@ -650,7 +658,7 @@ TEST(SolverByRegions, PositionsOfManyLinesAsTheirIslands) {
     const TReferenceGame game(IslandsOf(sides));
     const std::string name = std::to_string(c.Copies) + " islands and one of " + std::to_string(c.ExtraSide) + ", " +
                              std::to_string(c.ItemsValued) + " items valued";
-    ASSERT_GT(game.OpenLines(0).size(), size_t(MaxSolveLines)) << name;
+    ASSERT_GT(game.OpenLines(0).size(), size_t(MostLinesSolvedWhole)) << name;
     // The same with one or two copies, by the plain search; the first copy's lines lie
     // left of x = 5, the larger island's right of the last copy.
     const TSolveReport few = Solve(TReferenceGame(IslandsOf(fewSides)), true);
@@ -670,7 +678,7 @@ TEST(SolverByRegions, PositionsOfManyLinesAsTheirIslands) {
   // An odd number of small islands sums to no integer, so with the larger island
   // searched they would all be searched together: more lines than the search numbers.
   TReferenceGame withLarger(IslandsOf([] {
-    std::vector<int32_t> sides(35, 2);
+    std::vector<int32_t> sides(129, 2);
     sides.push_back(3);
     return sides;
   }()));
@@ -802,8 +810,8 @@ TEST(SolverSymmetries, ImagesShareTheirCanonicalForm) {
   };
   std::mt19937 random(9);
   for (int32_t ply = 0; ply < 12; ++ply) {
-    const TSolvePosition position{tables.OpenIn(game.Players[game.ToMove].RemainingField),
-                                  tables.OpenIn(game.Players[game.ToMove ^ 1].RemainingField), ply % 3 - 1};
+    const TSolvePosition position{OpenLines(tables, game.Players[game.ToMove].RemainingField),
+                                  OpenLines(tables, game.Players[game.ToMove ^ 1].RemainingField), ply % 3 - 1};
     uint64_t hash = 0;
     const TSolvePosition canonical = symmetries.Canonical(position, hash);
     bool anImage = false;
@@ -833,8 +841,8 @@ public:
   }
 
   bool Claims(const TReferenceGame& game) const {
-    return Mirrors.MoverLoses(TSolvePosition{LineTables.OpenIn(game.Players[game.ToMove].RemainingField),
-                                             LineTables.OpenIn(game.Players[game.ToMove ^ 1].RemainingField), 0});
+    return Mirrors.MoverLoses(TSolvePosition{OpenLines(LineTables, game.Players[game.ToMove].RemainingField),
+                                             OpenLines(LineTables, game.Players[game.ToMove ^ 1].RemainingField), 0});
   }
 
 private:
@@ -989,7 +997,7 @@ TEST(SolverRegions, MostMovesOfOnePlayerAlone) {
   const TRaster raster(7, 3);  // one row of 5 squares: 4 horizontal lines on each of 2 rows
   TReferenceGame game(raster);
   const TLineTables tables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
-  const TLineSet all = tables.OpenIn(game.Players[0].RemainingField);
+  const TLineSet all = OpenLines(tables, game.Players[0].RemainingField);
   TLineSet horizontal;
   ForEachLine(all, [&](int32_t line) {
     if (tables.Line(line).Direction == dirHorizontal && tables.Line(line).Y == 0) horizontal.Add(line);
@@ -1043,8 +1051,10 @@ void ExpectMostMovesOfRandomSets(const TLineTables& lineTables, std::mt19937& ra
 }
 
 TEST(SolverRegions, MostMovesOfRandomSets) {
-  const TRaster boards[] = {TRaster(7, 7),  TRaster(8, 8),         TRaster(9, 9),
-                            TRaster(10, 9), RasterFromRows(Holes), RasterFromRows(OuterRing)};
+  // The last two of more lines than four words hold, as large regions are searched with.
+  const TRaster boards[] = {TRaster(7, 7),   TRaster(8, 8),         TRaster(9, 9),
+                            TRaster(10, 9),  RasterFromRows(Holes), RasterFromRows(OuterRing),
+                            TRaster(12, 12), TRaster(17, 17)};
   std::mt19937 random(3);
   for (const TRaster& raster : boards) {
     const TReferenceGame game(raster);
@@ -1053,6 +1063,8 @@ TEST(SolverRegions, MostMovesOfRandomSets) {
     ExpectMostMovesOfRandomSets<2>(tables, random);
     ExpectMostMovesOfRandomSets<3>(tables, random);
     ExpectMostMovesOfRandomSets<4>(tables, random);
+    ExpectMostMovesOfRandomSets<8>(tables, random);
+    ExpectMostMovesOfRandomSets<16>(tables, random);
   }
 }
 
