@@ -13,6 +13,7 @@
 #include "solver/LineTables.h"
 #include "solver/RegionValues.h"
 #include "solver/Regions.h"
+#include "solver/SearchedBounds.h"
 #include "solver/SumSearch.h"
 #include "solver/Thermographs.h"
 
@@ -50,13 +51,10 @@ constexpr int64_t ComparisonsPerRegion = 2000000;
 // Positions of a sum of values played out (SumSearch) before the sum is added up instead.
 constexpr int64_t SumPositions = 200000;
 
-// A copy of the field where only these lines are open.
-TField OnlyOpen(const TField& field, const std::vector<TMove>& lines) {
-  TField only = field;
-  for (TGridPoint& point : only.Points) point.FreeLines = 0;
-  for (const TMove& line : lines) only.Points[size_t(line.X + line.Y * only.Width)].FreeLines |= line.Direction;
-  return only;
-}
+// A search for a bound of a region alone (SearchedBounds) that takes longer leaves the
+// bound as it was: the regions for which it pays are small, and the search of every
+// region left open together comes next anyway.
+constexpr double BoundSearchSeconds = 0.2;
 
 // One region: its lines for each player, numbered on their own, and its value.
 struct TRegion {
@@ -67,6 +65,9 @@ struct TRegion {
   TLineSet Left, Right;
   std::optional<int32_t> Value;  // canonical, in the shared store
   TValueBounds Bounds;           // on the value, for a region without one
+  // The same or sharper, by searches of the region alone (SearchedBounds). Unlike Bounds,
+  // they need not hold after a line in the region.
+  TValueBounds Proven;
 
   // The value after the mover draws this line of the region, if known.
   std::optional<int32_t> ValueAfter(const TMove& line, TGameValues& store) const {
@@ -141,6 +142,8 @@ private:
     return false;
   }
   bool DecidedByMeans();
+  bool DecidedByMeansWithinBounds();
+  bool SharpenedBounds();
   bool SolvedByPlay();
   bool PlayedOut(TSumSearch& play, const std::vector<int32_t>& values);
   bool AddedUp();
@@ -148,7 +151,7 @@ private:
   void SolveBySearch();
   std::optional<bool> LineWinsOutside(size_t index, const TMove& line);
   TSolveReport SubSolve(const std::vector<const TRegion*>& regions, const TMove* line, bool moverToMove, int32_t spare,
-                        bool allLines);
+                        bool allLines, double secondsAllowed = 0);
   void Note(const TMove& line, bool wins);
   bool TimeLeft(TSolveOptions& options) const;
 };
@@ -161,6 +164,7 @@ void TRegionSolve::Split() {
     TRegion& region = Regions.emplace_back();
     for (int32_t item : items) region.Lines[item & 1].push_back(graph.Lines[size_t(item >> 1)]);
     region.Bounds = ValueBoundsOf(graph, items, scratch);
+    region.Proven = region.Bounds;
     // A region of more lines than the search numbers gets no value; it is left to the
     // means below, or refused when it would have to be searched.
     try {
@@ -280,15 +284,43 @@ void TRegionSolve::SolveByValues() {
 // (ValueBoundsOf: between -b and a, where the mover can make at most a moves there and
 // the other at most b), and sums keep order. So the sum is positive when the valued
 // regions' sum plus every other region's lower bound is, and negative when that plus
-// every upper bound is. A line of the mover in such a region leaves its b as it was or
-// lower, so where the first test holds, every such line wins.
+// every upper bound is. Where these bounds leave the sum open, they are sharpened by
+// searches of each such region alone (SearchedBounds), and the means asked again.
 bool TRegionSolve::DecidedByMeans() {
+  if (Tried([this] { return DecidedByMeansWithinBounds(); })) return true;
+  return SharpenedBounds() && DecidedByMeansWithinBounds();
+}
+
+// Whether searches of the regions without a value made any of their bounds sharper.
+bool TRegionSolve::SharpenedBounds() {
+  bool sharper = false;
+  for (TRegion& region : Regions) {
+    if (region.Value) continue;
+    auto search = [&](bool leftToMove, int32_t spare) {
+      try {
+        return SubSolve({&region}, nullptr, leftToMove, spare, false, BoundSearchSeconds).Result;
+      } catch (const TTooManyLines&) {
+        return TSolveResult::Unknown;
+      }
+    };
+    const TValueBounds before = region.Proven;
+    region.Proven = SearchedBounds(before, search);
+    sharper = sharper || region.Proven.Low != before.Low || region.Proven.High != before.High;
+  }
+  return sharper;
+}
+
+// The means' test with the regions without a value at their proven bounds. A line of
+// the mover in such a region leaves its b as it was or lower, so after it the region is
+// still at least -b, while its sharper bounds may no longer hold; the test after the line
+// takes the region at its bounds from the moves.
+bool TRegionSolve::DecidedByMeansWithinBounds() {
   std::vector<TMeanAndTemperature> parts(Regions.size());
   TDyadic meanSum = 0, lowest = 0, highest = 0;  // the regions without a value at their bounds
   for (size_t r = 0; r < Regions.size(); ++r) {
     if (!Regions[r].Value) {
-      lowest += Regions[r].Bounds.Low * DyadicOne;
-      highest += Regions[r].Bounds.High * DyadicOne;
+      lowest += Regions[r].Proven.Low * DyadicOne;
+      highest += Regions[r].Proven.High * DyadicOne;
       continue;
     }
     const std::optional<TMeanAndTemperature> of = Thermographs.Of(*Regions[r].Value);
@@ -303,7 +335,7 @@ bool TRegionSolve::DecidedByMeans() {
     return 0;
   };
   // The highest temperature of the regions other than this one (all, for none).
-  auto hottestBut = [&](size_t skipped) {
+  auto hottestBut = [&](size_t skipped) -> TDyadic {
     TDyadic hottest = 0;
     for (size_t r = 0; r < parts.size(); ++r)
       if (r != skipped) hottest = std::max(hottest, parts[r].Temperature);
@@ -316,10 +348,12 @@ bool TRegionSolve::DecidedByMeans() {
     Report.FirstLinesLosing = Report.FirstLines;
     return true;
   }
-  // 1 when the line wins by the means, -1 when it loses, 0 when they do not tell. A line
-  // in a region without a value wins by the test the whole position has just passed.
+  // 1 when the line wins by the means, -1 when it loses, 0 when they do not tell.
   auto afterLine = [&](size_t r, const TMove& line) {
-    if (!Regions[r].Value) return 1;
+    if (!Regions[r].Value) {
+      const TDyadic atMoves = (Regions[r].Bounds.Low - Regions[r].Proven.Low) * DyadicOne;
+      return TThermographs::Decide(meanSum + lowest + atMoves, hottestBut(parts.size())) > 0 ? 1 : 0;
+    }
     const std::optional<int32_t> after = Regions[r].ValueAfter(line, Store);
     const std::optional<TMeanAndTemperature> of = after ? Thermographs.Of(*after) : std::nullopt;
     if (!of) return 0;
@@ -402,7 +436,7 @@ bool TRegionSolve::TimeLeft(TSolveOptions& options) const {
 // The search on these regions together, after the mover's line when given (which lies in
 // one of them), with the player to move as given and spare moves for him.
 TSolveReport TRegionSolve::SubSolve(const std::vector<const TRegion*>& regions, const TMove* line, bool moverToMove,
-                                    int32_t spare, bool allLines) {
+                                    int32_t spare, bool allLines, double secondsAllowed) {
   std::vector<TMove> lines[2];
   for (const TRegion* region : regions)
     for (int32_t side = 0; side < 2; ++side)
@@ -420,9 +454,11 @@ TSolveReport TRegionSolve::SubSolve(const std::vector<const TRegion*>& regions, 
   options.AllWinningLines = allLines;
   // The store keeps its values while the search runs; the table gets the rest.
   options.MemoryBytes = Options.MemoryBytes - std::min(Store.Bytes(), Options.MemoryBytes / 2);
-  if (!moverToMove) options.OnProgress = nullptr;
+  if (!moverToMove || secondsAllowed > 0) options.OnProgress = nullptr;
   TSolveReport report;
   if (!TimeLeft(options)) return report;
+  if (secondsAllowed > 0 && (options.SecondsLimit <= 0 || options.SecondsLimit > secondsAllowed))
+    options.SecondsLimit = secondsAllowed;
   const TField& toMove = moverToMove ? mover.RemainingField : other.RemainingField;
   const TField& waiting = moverToMove ? other.RemainingField : mover.RemainingField;
   report = SolveFields(Raster, TRootFields{toMove, waiting, moverToMove ? Mover.Id : Other.Id, spare}, options);
@@ -523,6 +559,13 @@ TSolveReport TRegionSolve::Solve() {
 }
 
 }  // namespace
+
+TField OnlyOpen(const TField& field, const std::vector<TMove>& lines) {
+  TField only = field;
+  for (TGridPoint& point : only.Points) point.FreeLines = 0;
+  for (const TMove& line : lines) only.Points[size_t(line.X + line.Y * only.Width)].FreeLines |= line.Direction;
+  return only;
+}
 
 int32_t OpenLineCount(const TField& open0, const TField& open1) {
   int32_t count = 0;

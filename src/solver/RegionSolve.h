@@ -3,6 +3,7 @@
 // solved, as long as the regions that must be searched together fit the search's sets.
 
 #include <cstdint>
+#include <vector>
 
 #include "board/Fields.h"
 #include "solver/Solver.h"
@@ -24,6 +25,9 @@ struct TRootFields {
 // The search on the lines open in either field, which must fit its sets (else
 // TTooManyLines). With a spare move the report's Line may stay empty on a win.
 TSolveReport SolveFields(const TRaster& raster, const TRootFields& root, const TSolveOptions& options);
+
+// A copy of the field where only these lines are open.
+TField OnlyOpen(const TField& field, const std::vector<TMove>& lines);
 
 // The lines open in either field.
 int32_t OpenLineCount(const TField& open0, const TField& open1);

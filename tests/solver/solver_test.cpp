@@ -14,7 +14,9 @@
 #include "solver/LineTables.h"
 #include "solver/Mirror.h"
 #include "solver/RegionValues.h"
+#include "solver/RegionSolve.h"
 #include "solver/Regions.h"
+#include "solver/SearchedBounds.h"
 #include "solver/Search.h"
 #include "solver/Solver.h"
 #include "solver/Symmetries.h"
@@ -527,6 +529,10 @@ TEST(SolverExhaustive, TableOfPositions) {
       {"6x5 after four lines", GameAfterPicks(TRaster(6, 5), {7, 10, 3, 11})},
       {"holes", GameAfter(RasterFromRows(Holes), {})},
       {"holes after a line", GameAfter(RasterFromRows(Holes), {H(2, 2)})},
+      // With few items valued, the region of 0,1,v is searched for its bounds, which with
+      // the rest's means decide the win; but 0,1,v is a bad line there, and after it only
+      // the bounds from the moves still hold for that region.
+      {"holes after four lines", GameAfter(RasterFromRows(Holes), {V(1, 1), R(3, 2), H(2, 1), V(4, 2)})},
       {"outer ring", GameAfter(RasterFromRows(OuterRing), {})},
       {"outer ring after two lines", GameAfterPicks(RasterFromRows(OuterRing), {0, 5})},
       {"two blocks", GameAfter(RasterFromRows(TwoBlocks), {})},
@@ -696,7 +702,7 @@ TEST(SolverByRegions, BoundsOfARegionHoldItsValue) {
   const TRaster boards[] = {TRaster(5, 4), RasterFromRows(Holes), RasterFromRows(Islands)};
   std::mt19937 random(13);
   TGameValues values;
-  int32_t nearLow = 0, nearHigh = 0;
+  int32_t nearLow = 0, nearHigh = 0, sharper = 0;
   for (const TRaster& raster : boards)
     for (int round = 0; round < 6; ++round) {
       TReferenceGame game(raster);
@@ -718,6 +724,22 @@ TEST(SolverByRegions, BoundsOfARegionHoldItsValue) {
           EXPECT_TRUE(values.LessEqual(*value, values.FromInteger(bounds.High))) << bounds.High;
           nearLow += !values.LessEqual(values.FromInteger(bounds.Low + 1), *value);
           nearHigh += !values.LessEqual(*value, values.FromInteger(bounds.High - 1));
+          // Searched alone against piles of spare moves, as the region solve does, the
+          // region gives the tightest integer bounds around its value.
+          std::vector<TMove> lines[2];
+          for (int32_t item : items) lines[item & 1].push_back(graph.Lines[size_t(item >> 1)]);
+          const TField leftOnly = OnlyOpen(mover.RemainingField, lines[0]);
+          const TField rightOnly = OnlyOpen(other.RemainingField, lines[1]);
+          const TValueBounds searched = SearchedBounds(bounds, [&](bool leftToMove, int32_t spare) {
+            const TRootFields root = leftToMove ? TRootFields{leftOnly, rightOnly, mover.Id, spare}
+                                                : TRootFields{rightOnly, leftOnly, other.Id, spare};
+            return SolveFields(raster, root, TSolveOptions()).Result;
+          });
+          EXPECT_TRUE(values.LessEqual(values.FromInteger(searched.Low), *value)) << searched.Low;
+          EXPECT_FALSE(values.LessEqual(values.FromInteger(searched.Low + 1), *value)) << searched.Low;
+          EXPECT_TRUE(values.LessEqual(*value, values.FromInteger(searched.High))) << searched.High;
+          EXPECT_FALSE(values.LessEqual(*value, values.FromInteger(searched.High - 1))) << searched.High;
+          sharper += searched.Low > bounds.Low || searched.High < bounds.High;
         }
         const std::vector<TMove> mine = game.OpenLines(game.ToMove);
         if (mine.empty()) break;
@@ -726,6 +748,7 @@ TEST(SolverByRegions, BoundsOfARegionHoldItsValue) {
     }
   EXPECT_GT(nearLow, 10);
   EXPECT_GT(nearHigh, 10);
+  EXPECT_GT(sharper, 10);
 }
 
 // The store of region values takes at most half the solve's memory. Where it would need

@@ -1,4 +1,5 @@
 #include "solver/Thermographs.h"
+#include "solver/SearchedBounds.h"
 #include "solver/SumSearch.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,43 @@ TEST(SumSearch, PlaysOutSumsToTheExactOutcome) {
     unanswered += !hasty.MoverWins(parts, true).has_value();
   }
   EXPECT_GT(unanswered, 0);
+}
+
+// Bounds by searches of a region alone, here with the search's answers taken from the
+// exact value: for random games and known bounds around them, the tightest integer
+// bounds; and, where searches give up, bounds that still hold.
+TEST(SearchedBounds, AreTheTightestIntegersAroundTheValue) {
+  TRandomGames games(7, 80, 5);
+  TGameValues& values = games.Values;
+  auto at = [&](int32_t n) { return values.FromInteger(n); };
+  // The player to move in g with spare moves for him (negative: for his opponent).
+  auto outcome = [&](int32_t g, bool leftToMove, int32_t spare) {
+    const int32_t sum = values.Sum(g, at(leftToMove ? spare : -spare));
+    const bool moverWins = leftToMove ? values.LeftWinsFirst(sum) : values.RightWinsFirst(sum);
+    return moverWins ? TSolveResult::Win : TSolveResult::Loss;
+  };
+  for (int32_t g : games.Games) {
+    // Games born by day 5 lie between -5 and 5.
+    int32_t low = -8, high = 8;
+    while (values.LessEqual(at(low + 1), g)) ++low;
+    while (values.LessEqual(g, at(high - 1))) --high;
+    for (const TValueBounds known :
+         {TValueBounds{-8, 8}, TValueBounds{low, high}, TValueBounds{low - 1, high + 3}, TValueBounds{low - 2, high}}) {
+      const TValueBounds found =
+          SearchedBounds(known, [&](bool leftToMove, int32_t spare) { return outcome(g, leftToMove, spare); });
+      EXPECT_EQ(found.Low, low) << "known " << known.Low << ".." << known.High;
+      EXPECT_EQ(found.High, high) << "known " << known.Low << ".." << known.High;
+    }
+    // Searches that give up after a few answers leave bounds that hold.
+    for (int32_t answers = 0; answers < 6; ++answers) {
+      int32_t left = answers;
+      const TValueBounds found = SearchedBounds(TValueBounds{-8, 8}, [&](bool leftToMove, int32_t spare) {
+        return left-- > 0 ? outcome(g, leftToMove, spare) : TSolveResult::Unknown;
+      });
+      EXPECT_LE(found.Low, low);
+      EXPECT_GE(found.High, high);
+    }
+  }
 }
 
 }  // namespace vexa
