@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <map>
 #include <memory>
 #include <optional>
@@ -165,19 +166,31 @@ void TRegionSolve::Split() {
     for (int32_t item : items) region.Lines[item & 1].push_back(graph.Lines[size_t(item >> 1)]);
     region.Bounds = ValueBoundsOf(graph, items, scratch);
     region.Proven = region.Bounds;
+  }
+  // The smallest regions are valued first: each takes little of the store's memory and
+  // work, and many are needed for the means to decide. Where a large region used up the
+  // store's memory first, every region after it was left without a value.
+  std::vector<size_t> bySize(Regions.size());
+  std::iota(bySize.begin(), bySize.end(), size_t(0));
+  auto size = [&](size_t r) { return Regions[r].Lines[0].size() + Regions[r].Lines[1].size(); };
+  std::stable_sort(bySize.begin(), bySize.end(), [&](size_t a, size_t b) { return size(a) < size(b); });
+  for (size_t r : bySize) {
     // A region of more lines than the search numbers gets no value; it is left to the
     // means below, or refused when it would have to be searched.
     try {
-      ValueRegion(Raster, Mover.RemainingField, Other.RemainingField, Options.ItemsValued, region, Store, positions);
+      ValueRegion(Raster, Mover.RemainingField, Other.RemainingField, Options.ItemsValued, Regions[r], Store,
+                  positions);
     } catch (const TTooManyLines&) {
     }
-    const std::optional<int32_t> integer = region.Value ? Store.Integer(*region.Value) : std::nullopt;
+  }
+  for (size_t r = 0; r < Regions.size(); ++r) {
+    const std::optional<int32_t> integer = Regions[r].Value ? Store.Integer(*Regions[r].Value) : std::nullopt;
     if (integer) {
       Spare += *integer;
       continue;
     }
-    Searched.push_back(Regions.size() - 1);
-    AllValued = AllValued && region.Value.has_value();
+    Searched.push_back(r);
+    AllValued = AllValued && Regions[r].Value.has_value();
   }
   Report.Nodes += positions;
   for (const TRegion& region : Regions) Report.FirstLines += int32_t(region.Lines[0].size());
