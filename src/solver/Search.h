@@ -72,6 +72,9 @@ public:
   // Nodes so far, for a progress display in another thread.
   std::atomic<int64_t> NodesShown{0};
 
+  // What the search keeps for each depth it reaches (see TNodeWork).
+  static constexpr size_t WorkBytesPerDepth();
+
 private:
   const TStrikesOf<WordCount>& Tables;
   const TSymmetries& Symmetries;
@@ -116,5 +119,10 @@ private:
                       const TLines& lines);
   bool ShouldStop();
 };
+
+template <int32_t WordCount>
+constexpr size_t TSearch<WordCount>::WorkBytesPerDepth() {
+  return sizeof(TNodeWork);
+}
 
 }  // namespace vexa

@@ -238,6 +238,19 @@ void TrySpareMove(TRootWork<WordCount>& work, const std::vector<std::unique_ptr<
   if (reply == TProof::Stopped) report.Result = TSolveResult::Unknown;
 }
 
+// The transposition table's share of the solve's memory. A search of more than 256 lines
+// also keeps what its nodes work with at each depth it reaches, up to 270 KiB a depth
+// with sixteen words; for that, a depth for every other line of its sets is kept back
+// from the table, at most a quarter of the memory. Smaller searches keep a few KiB a
+// depth, which the table's size, a power of two, leaves room for.
+template <int32_t WordCount>
+size_t TableBytes(const TSolveOptions& options, int32_t threads) {
+  if (WordCount <= LineSetWords) return options.MemoryBytes;
+  const size_t kept =
+      size_t(threads) * size_t(TLineSetOf<WordCount>::Capacity / 2) * TSearch<WordCount>::WorkBytesPerDepth();
+  return options.MemoryBytes - std::min(kept, options.MemoryBytes / 4);
+}
+
 // The solve with sets of lines of WordCount words.
 template <int32_t WordCount>
 TSolveReport SolveWith(const TRaster& raster, const TLineTables& lineTables, const TRootFields& root,
@@ -246,14 +259,15 @@ TSolveReport SolveWith(const TRaster& raster, const TLineTables& lineTables, con
   const TSymmetries symmetries(lineTables);
   TMirrorsOf<WordCount> mirrors(tables);
   mirrors.AddFor(raster, lineTables, symmetries);
-  TTranspositionTable<WordCount> table(options.MemoryBytes);
-  TRootWork<WordCount> work(tables, symmetries, table);
   using TLines = TLineSetOf<WordCount>;
-  work.Root = TSolvePositionOf<WordCount>{TLines::Narrowed(lineTables.OpenIn(root.Mover)),
-                                          TLines::Narrowed(lineTables.OpenIn(root.Other)), root.Spare};
+  const TSolvePositionOf<WordCount> rootPosition{TLines::Narrowed(lineTables.OpenIn(root.Mover)),
+                                                 TLines::Narrowed(lineTables.OpenIn(root.Other)), root.Spare};
+  const int32_t threads = std::max(1, std::min(options.Threads, std::max<int32_t>(1, rootPosition.Mover.Count())));
+  TTranspositionTable<WordCount> table(TableBytes<WordCount>(options, threads));
+  TRootWork<WordCount> work(tables, symmetries, table);
+  work.Root = rootPosition;
   work.AllLines = options.AllWinningLines;
   std::vector<std::unique_ptr<TSearch<WordCount>>> searches;
-  const int32_t threads = std::max(1, std::min(options.Threads, std::max<int32_t>(1, work.Root.Mover.Count())));
   for (int32_t i = 0; i < threads; ++i)
     searches.push_back(std::make_unique<TSearch<WordCount>>(tables, symmetries, table, &mirrors));
   int32_t order[TLineSetOf<WordCount>::Capacity];
