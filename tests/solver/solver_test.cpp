@@ -1103,6 +1103,9 @@ TEST(SolverThreads, SameAnswerForAnyThreadCount) {
       EXPECT_EQ(Describe({many.Line}), Describe({one.Line}));
       const TSolveReport manyAll = Solve(game, true, threads);
       EXPECT_EQ(Describe(manyAll.WinningLines), Describe(oneAll.WinningLines));
+      // And with the widest sets, as regions of up to 1024 lines are searched.
+      const TSolveReport wideAll = Solve(game, true, threads, 16);
+      EXPECT_EQ(Describe(wideAll.WinningLines), Describe(oneAll.WinningLines));
     }
   }
 }
