@@ -175,8 +175,8 @@ void TRegionSolve::Split() {
   auto size = [&](size_t r) { return Regions[r].Lines[0].size() + Regions[r].Lines[1].size(); };
   std::stable_sort(bySize.begin(), bySize.end(), [&](size_t a, size_t b) { return size(a) < size(b); });
   for (size_t r : bySize) {
-    // A region of more lines than the search numbers gets no value; it is left to the
-    // means below, or refused when it would have to be searched.
+    // A region of more lines than a valued region's sets hold gets no value; it takes
+    // part by its bounds, or is searched.
     try {
       ValueRegion(Raster, Mover.RemainingField, Other.RemainingField, Options.ItemsValued, Regions[r], Store,
                   positions);
@@ -298,10 +298,12 @@ void TRegionSolve::SolveByValues() {
 // the other at most b), and sums keep order. So the sum is positive when the valued
 // regions' sum plus every other region's lower bound is, and negative when that plus
 // every upper bound is. Where these bounds leave the sum open, they are sharpened by
-// searches of each such region alone (SearchedBounds), and the means asked again.
+// searches of each such region alone (SearchedBounds), and the means asked again; but
+// not where that region is all there is besides integers, as the search of it with the
+// spare count, which comes next, answers the question at once.
 bool TRegionSolve::DecidedByMeans() {
   if (Tried([this] { return DecidedByMeansWithinBounds(); })) return true;
-  return SharpenedBounds() && DecidedByMeansWithinBounds();
+  return Searched.size() > 1 && SharpenedBounds() && DecidedByMeansWithinBounds();
 }
 
 // Whether searches of the regions without a value made any of their bounds sharper.
