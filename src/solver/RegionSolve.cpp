@@ -287,11 +287,13 @@ void TRegionSolve::SolveByValues() {
 }
 
 // Before the values are added up, which for many hot regions takes the most work: the
-// means of the values decide the sum at once when they add up to more than the hottest
-// region's temperature, or to less than minus it (Thermographs argues it). A line then
-// wins when the sum after it is positive by the same test (the other, to move, loses),
-// and loses when that is negative. Where the means leave the answer open (or, for every
-// winning line, some line), nothing is noted, and the sum is added up.
+// means of the values decide the sum at once (Thermographs argues it). The mover wins
+// when they add up to more than 0, and loses when they add up to less than minus the
+// hottest region's temperature. A line then wins when the other, to move in the sum
+// after it, loses by the same tests: when the means after it add up to more than the
+// hottest temperature; it loses when they add up to less than 0. Where the means leave
+// the answer open (or, for every winning line, some line), nothing is noted, and the sum
+// is played out or added up.
 //
 // Regions without a value (too large to value or to number) take part by bounds on it
 // (ValueBoundsOf: between -b and a, where the mover can make at most a moves there and
@@ -343,10 +345,11 @@ bool TRegionSolve::DecidedByMeansWithinBounds() {
     parts[r] = *of;
     meanSum += of->Mean;
   }
-  // The verdict on the whole for valued regions of these means and temperatures.
-  auto verdictOn = [&](TDyadic means, TDyadic hottest) {
-    if (TThermographs::Decide(means + lowest, hottest) > 0) return 1;
-    if (TThermographs::Decide(means + highest, hottest) < 0) return -1;
+  // The verdict on the whole for valued regions of these means and temperatures, with
+  // the given player to move: 1 when the mover wins, -1 when the other does.
+  auto verdictOn = [&](TDyadic means, TDyadic hottest, bool moverToMove) {
+    if (TThermographs::Winner(means + lowest, hottest, moverToMove) > 0) return 1;
+    if (TThermographs::Winner(means + highest, hottest, moverToMove) < 0) return -1;
     return 0;
   };
   // The highest temperature of the regions other than this one (all, for none).
@@ -356,7 +359,7 @@ bool TRegionSolve::DecidedByMeansWithinBounds() {
       if (r != skipped) hottest = std::max(hottest, parts[r].Temperature);
     return hottest;
   };
-  const int32_t verdict = verdictOn(meanSum, hottestBut(parts.size()));
+  const int32_t verdict = verdictOn(meanSum, hottestBut(parts.size()), true);
   if (verdict == 0) return false;
   if (verdict < 0) {
     Report.Result = TSolveResult::Loss;
@@ -367,12 +370,12 @@ bool TRegionSolve::DecidedByMeansWithinBounds() {
   auto afterLine = [&](size_t r, const TMove& line) {
     if (!Regions[r].Value) {
       const TDyadic atMoves = (Regions[r].Bounds.Low - Regions[r].Proven.Low) * DyadicOne;
-      return TThermographs::Decide(meanSum + lowest + atMoves, hottestBut(parts.size())) > 0 ? 1 : 0;
+      return TThermographs::Winner(meanSum + lowest + atMoves, hottestBut(parts.size()), false) > 0 ? 1 : 0;
     }
     const std::optional<int32_t> after = Regions[r].ValueAfter(line, Store);
     const std::optional<TMeanAndTemperature> of = after ? Thermographs.Of(*after) : std::nullopt;
     if (!of) return 0;
-    return verdictOn(meanSum - parts[r].Mean + of->Mean, std::max(hottestBut(r), of->Temperature));
+    return verdictOn(meanSum - parts[r].Mean + of->Mean, std::max(hottestBut(r), of->Temperature), false);
   };
   for (size_t r = 0; r < Regions.size(); ++r)
     for (const TMove& line : Regions[r].Lines[0]) {

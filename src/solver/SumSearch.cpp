@@ -77,7 +77,7 @@ std::optional<bool> TSumSearch::ByMeans(const TSum& sum, bool leftToMove) {
     meanSum += of->Mean;
     hottest = std::max(hottest, of->Temperature);
   }
-  const int32_t verdict = TThermographs::Decide(meanSum, hottest);
+  const int32_t verdict = TThermographs::Winner(meanSum, hottest, leftToMove);
   if (verdict != 0) return (verdict > 0) == leftToMove;
   if (sum.Parts.empty()) return false;  // the number is 0
   return std::nullopt;

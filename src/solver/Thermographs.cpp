@@ -16,15 +16,19 @@ namespace vexa {
 // So for a sum S of games with means m_i and temperatures at most T (T ≥ 0): the right
 // stop of S is at least Σ m_i - T, and when that is above 0 Left wins S whoever starts;
 // the left stop is at most Σ m_i + T, and when that is below 0 Right does.
+// - The mean keeps order: G ≤ H gives m(G) ≤ m(H) (the mean is the limit of the stops of
+//   n·G over n, and stops keep order). Left, moving first, loses S exactly when S ≤ 0,
+//   which needs m(S) ≤ m(0) = 0. So when Σ m_i is above 0, Left wins S moving first;
+//   when it is below 0, Right wins S moving first. The first player needs no margin.
 //
 // The thermograph of G = {G^L | G^R}: the left scaffold is the highest right wall of a
 // Left option less τ, the right scaffold the lowest left wall of a Right option plus τ;
 // the walls follow the scaffolds up to the lowest τ where they meet, the mast above.
 // A wall is worked out exactly, as the points where its slope changes, or not at all.
 
-int32_t TThermographs::Decide(TDyadic meanSum, TDyadic hottest) {
-  if (meanSum - hottest > 0) return 1;
-  if (meanSum + hottest < 0) return -1;
+int32_t TThermographs::Winner(TDyadic meanSum, TDyadic hottest, bool leftToMove) {
+  if (meanSum - hottest > 0 || (leftToMove && meanSum > 0)) return 1;
+  if (meanSum + hottest < 0 || (!leftToMove && meanSum < 0)) return -1;
   return 0;
 }
 

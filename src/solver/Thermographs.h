@@ -1,8 +1,8 @@
 #pragma once
 // Mean values and temperatures of the games in a store of values (GameValues), found from
 // their thermographs, to decide sums of many regions without adding them up: a sum whose
-// means add up to more than its hottest part's temperature is won by Left whoever starts,
-// one whose means add up to less than minus that temperature by Right (see Decide).
+// means add up to more than 0 is won by Left moving first, and to more than its
+// hottest part's temperature, whoever starts; likewise for Right (see Winner).
 
 #include <cstdint>
 #include <optional>
@@ -48,10 +48,10 @@ public:
   // The value of a canonical form that is a number, or none.
   std::optional<TDyadic> NumberOf(int32_t g);
 
-  // What the means decide about a sum of games, given the sum of their means and the
-  // highest of their temperatures: 1 when the sum is positive (Left wins whoever starts),
-  // -1 when negative (Right does), 0 when they do not tell.
-  static int32_t Decide(TDyadic meanSum, TDyadic hottest);
+  // Who wins a sum of games with the given player to move, as the means tell, given the
+  // sum of the parts' means and the highest of their temperatures: 1 when Left does, -1
+  // when Right does, 0 when they do not tell.
+  static int32_t Winner(TDyadic meanSum, TDyadic hottest, bool leftToMove);
 
 private:
   struct TThermograph {

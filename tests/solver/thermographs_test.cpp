@@ -83,12 +83,13 @@ TEST(Thermographs, OfGamesKnownByHand) {
 
 // On sums of random small games, compared with the exact comparison of the sum with 0:
 // the means add up, no sum is hotter than its hottest part, and what the means decide
-// holds.
+// holds, for either player to move.
 TEST(Thermographs, MeansOfSumsAddUpAndDecideOnlyTheTruth) {
   TRandomGames games(3, 60, 5);
   TGameValues& values = games.Values;
   TThermographs& thermographs = games.Thermographs;
-  int32_t decided[3] = {};
+  int32_t decided[2][3] = {};  // by Left to move, then by verdict
+  int32_t firstPlayerOnly = 0;
   for (int round = 0; round < 400; ++round) {
     std::vector<int32_t> parts(2 + games.Random() % 3);
     for (int32_t& part : parts) part = games.Pick();
@@ -109,16 +110,19 @@ TEST(Thermographs, MeansOfSumsAddUpAndDecideOnlyTheTruth) {
     ASSERT_TRUE(whole) << name;
     EXPECT_EQ(whole->Mean, meanSum) << name;
     EXPECT_LE(whole->Temperature, hottest) << name;
-    const int32_t verdict = TThermographs::Decide(meanSum, hottest);
-    ++decided[verdict + 1];
-    const bool positive = values.LessEqual(values.Zero, sum) && !values.LessEqual(sum, values.Zero);
-    const bool negative = values.LessEqual(sum, values.Zero) && !values.LessEqual(values.Zero, sum);
-    EXPECT_TRUE(verdict <= 0 || positive) << name;
-    EXPECT_TRUE(verdict >= 0 || negative) << name;
+    for (const bool leftToMove : {true, false}) {
+      const int32_t verdict = TThermographs::Winner(meanSum, hottest, leftToMove);
+      ++decided[leftToMove][verdict + 1];
+      const bool moverWins = leftToMove ? values.LeftWinsFirst(sum) : values.RightWinsFirst(sum);
+      const int32_t truth = moverWins == leftToMove ? 1 : -1;
+      EXPECT_TRUE(verdict == 0 || verdict == truth) << name << (leftToMove ? ", Left" : ", Right") << " to move";
+      firstPlayerOnly += verdict != 0 && meanSum - hottest <= 0 && meanSum + hottest >= 0;
+    }
   }
-  EXPECT_GT(decided[0], 20);
-  EXPECT_GT(decided[2], 20);
-  EXPECT_GT(decided[1], 20);
+  // Each verdict comes up often, and many only for the player to move.
+  for (const bool leftToMove : {true, false})
+    for (const int32_t count : decided[leftToMove]) EXPECT_GT(count, 20);
+  EXPECT_GT(firstPlayerOnly, 20);
 }
 
 // Sums of several random small games, played out part by part, against the exact
