@@ -146,7 +146,8 @@ private:
   bool DecidedByMeansWithinBounds();
   bool SharpenedBounds();
   bool SolvedByPlay();
-  bool PlayedOut(TSumSearch& play, const std::vector<int32_t>& values);
+  std::vector<int32_t> ValuesAtBounds(bool lower);
+  bool PlayedOut(TSumSearch& play);
   bool AddedUp();
   void SolveByValues();
   void SolveBySearch();
@@ -394,44 +395,76 @@ bool TRegionSolve::DecidedByMeansWithinBounds() {
 // Where the means leave a sum of values open, it is played out (SumSearch), which most
 // often decides within a few moves where the means do again; a line wins when the other,
 // to move in the sum after it, loses. Where that takes too long, nothing is noted, and
-// the sum is added up.
+// the sum is added up or the regions searched.
+//
+// Regions without a value take part at their integer bounds, as sums keep order: the
+// whole lies between the sum with every such region at its lower bound and the sum with
+// every one at its upper bound. The mover, to move first, wins the whole when he wins the
+// lower sum, and loses it when he loses the higher. After his line in a valued region the
+// other, to move, loses the whole when he loses the lower sum after it, and wins it when
+// he wins the higher. After a line in a region without a value, only that region's bound
+// from the moves still holds (see DecidedByMeansWithinBounds): the line wins when the
+// other loses the lower sum with that region there; a loss is not told.
 bool TRegionSolve::SolvedByPlay() {
-  if (!AllValued) return false;
   TSumSearch play(Store, Thermographs, SumPositions);
-  std::vector<int32_t> values;
-  for (const TRegion& region : Regions) values.push_back(*region.Value);
-  const bool solved = Tried([&] { return PlayedOut(play, values); });
+  const bool solved = Tried([&] { return PlayedOut(play); });
   Report.Nodes += play.Positions();
   return solved;
 }
 
-bool TRegionSolve::PlayedOut(TSumSearch& play, const std::vector<int32_t>& values) {
-  const std::optional<bool> moverWins = play.MoverWins(values, true);
-  if (!moverWins) return false;
-  Report.Result = *moverWins ? TSolveResult::Win : TSolveResult::Loss;
-  if (!*moverWins) {
+std::vector<int32_t> TRegionSolve::ValuesAtBounds(bool lower) {
+  std::vector<int32_t> values;
+  for (const TRegion& region : Regions)
+    values.push_back(region.Value ? *region.Value : Store.FromInteger(lower ? region.Proven.Low : region.Proven.High));
+  return values;
+}
+
+bool TRegionSolve::PlayedOut(TSumSearch& play) {
+  const std::vector<int32_t> lower = ValuesAtBounds(true), higher = ValuesAtBounds(false);
+  const std::optional<bool> winsLower = play.MoverWins(lower, true);
+  if (!winsLower) return false;
+  if (!*winsLower) {
+    const std::optional<bool> winsHigher = AllValued ? winsLower : play.MoverWins(higher, true);
+    if (winsHigher != false) return false;
+    Report.Result = TSolveResult::Loss;
     Report.FirstLinesLosing = Report.FirstLines;
     return true;
   }
-  // A line's outcome depends only on its region's value before and after it.
-  std::map<std::pair<int32_t, int32_t>, bool> known;
+  Report.Result = TSolveResult::Win;
+  // Whether a line of region r wins, none when not told.
+  auto lineWins = [&](size_t r, int32_t valueAfter) -> std::optional<bool> {
+    std::vector<int32_t> after = lower;
+    after[r] = valueAfter;
+    const std::optional<bool> otherWinsLower = play.MoverWins(after, false);
+    if (!otherWinsLower) return std::nullopt;
+    if (!*otherWinsLower) return true;
+    if (!Regions[r].Value) return std::nullopt;
+    if (AllValued) return false;
+    after = higher;
+    after[r] = valueAfter;
+    const std::optional<bool> otherWinsHigher = play.MoverWins(after, false);
+    if (otherWinsHigher != true) return std::nullopt;
+    return false;
+  };
+  // A line's outcome depends only on its region's value before and after it (for a region
+  // without a value, on the region).
+  std::map<std::pair<int64_t, int32_t>, std::optional<bool>> known;
   for (size_t r = 0; r < Regions.size(); ++r)
     for (const TMove& line : Regions[r].Lines[0]) {
-      const std::optional<int32_t> after = Regions[r].ValueAfter(line, Store);
+      const std::optional<int32_t> after =
+          Regions[r].Value ? Regions[r].ValueAfter(line, Store) : Store.FromInteger(Regions[r].Bounds.Low);
       if (!after) return false;
-      const std::pair<int32_t, int32_t> key{values[r], *after};
+      const std::pair<int64_t, int32_t> key{Regions[r].Value ? *Regions[r].Value : -1 - int64_t(r), *after};
       auto it = known.find(key);
-      if (it == known.end()) {
-        std::vector<int32_t> valuesAfter = values;
-        valuesAfter[r] = *after;
-        const std::optional<bool> otherWins = play.MoverWins(valuesAfter, false);
-        if (!otherWins) return false;
-        it = known.emplace(key, !*otherWins).first;
+      if (it == known.end()) it = known.emplace(key, lineWins(r, *after)).first;
+      if (!it->second) {
+        if (Options.AllWinningLines) return false;
+        continue;
       }
-      Note(line, it->second);
-      if (it->second && !Options.AllWinningLines) return true;
+      Note(line, *it->second);
+      if (*it->second && !Options.AllWinningLines) return true;
     }
-  return true;
+  return Report.FirstLinesWinning > 0;
 }
 
 // The sum decides when the store has the memory to add it up; else the regions are

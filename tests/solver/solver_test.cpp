@@ -533,6 +533,17 @@ TEST(SolverExhaustive, TableOfPositions) {
       // the rest's means decide the win; but 0,1,v is a bad line there, and after it only
       // the bounds from the moves still hold for that region.
       {"holes after four lines", GameAfter(RasterFromRows(Holes), {V(1, 1), R(3, 2), H(2, 1), V(4, 2)})},
+      // Sums played out with the regions without a value at their bounds, with few items
+      // valued. After a line in a valued region the other loses when he loses with those
+      // regions at their lower bounds, not their upper ones; after a line in a region
+      // without a value, that region holds only its bound from the moves, and the line is
+      // not told to lose.
+      {"8x6 after ten lines", GameAfter(TRaster(8, 6), {H(5, 0), H(3, 2), R(2, 1), R(2, 3), H(4, 4), V(6, 3), R(5, 2),
+                                                        H(1, 3), R(1, 1), H(4, 1)})},
+      {"8x6 after ten other lines", GameAfter(TRaster(8, 6), {V(1, 2), V(6, 2), R(3, 3), F(4, 1), H(1, 0), V(3, 1),
+                                                              R(1, 3), R(3, 2), V(4, 3), V(0, 2)})},
+      {"twins and one after seven lines",
+       GameAfter(RasterFromRows(TwinsAndOne), {V(1, 1), H(5, 2), V(2, 1), H(10, 2), H(10, 0), H(10, 1), V(8, 1)})},
       {"outer ring", GameAfter(RasterFromRows(OuterRing), {})},
       {"outer ring after two lines", GameAfterPicks(RasterFromRows(OuterRing), {0, 5})},
       {"two blocks", GameAfter(RasterFromRows(TwoBlocks), {})},
@@ -647,14 +658,18 @@ TRaster IslandsOf(const std::vector<int32_t>& sides) {
 // larger one is valued too, or, when fewer items are valued, searched, with the small
 // ones summed up to nought and folded into the spare count (every winning line is then
 // asked for only where all are valued: a line in a small island would leave them a sum
-// that is no integer, to be searched all together).
+// that is no integer, to be searched all together). An odd number of copies sums to one
+// copy's value, no integer; with the larger island searched, the bounds its searches
+// alone give then decide the sum, where all islands together would be more lines than
+// the search numbers (129 copies).
 TEST(SolverByRegions, PositionsOfManyLinesAsTheirIslands) {
   struct TIslandCase {
     int32_t Copies;     // of a 2 x 2 island
     int32_t ExtraSide;  // an island of this side besides, or 0
     int32_t ItemsValued;
   };
-  const TIslandCase cases[] = {{34, 0, 40}, {35, 0, 40}, {34, 3, 40}, {34, 3, 100}, {35, 3, 100}};
+  const TIslandCase cases[] = {{34, 0, 40},  {35, 0, 40},  {34, 3, 40}, {35, 3, 40},
+                               {129, 3, 40}, {34, 3, 100}, {35, 3, 100}};
   for (const TIslandCase& c : cases) {
     std::vector<int32_t> sides(size_t(c.Copies), 2), fewSides(size_t(2 - c.Copies % 2), 2);
     if (c.ExtraSide > 0) {
@@ -681,16 +696,6 @@ TEST(SolverByRegions, PositionsOfManyLinesAsTheirIslands) {
       EXPECT_EQ(int32_t(report.WinningLines.size()), expectedWinning) << name;
     }
   }
-  // An odd number of small islands sums to no integer, so with the larger island
-  // searched they would all be searched together: more lines than the search numbers.
-  TReferenceGame withLarger(IslandsOf([] {
-    std::vector<int32_t> sides(129, 2);
-    sides.push_back(3);
-    return sides;
-  }()));
-  TSolveOptions options;
-  options.ItemsValued = 40;
-  EXPECT_THROW(SolvePosition(withLarger.Raster, withLarger.Players[0], withLarger.Players[1], options), TTooManyLines);
 }
 
 // A region without a value takes part in a sum by the bounds on it from the moves each
