@@ -231,4 +231,10 @@ int32_t TGameValues::FromInteger(int32_t n) {
   return g;
 }
 
+void TGameValues::ForgetWorkings() {
+  Release((Comparisons.size() + Sums.size()) * EntryBytes);
+  Comparisons = {};
+  Sums = {};
+}
+
 }  // namespace vexa

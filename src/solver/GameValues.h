@@ -3,6 +3,7 @@
 // form, for summing independent regions of a position by value instead of searching them
 // together. Left is one fixed player (the mover of the whole solve), Right the other.
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -62,9 +63,19 @@ public:
   // The memory the store takes, an estimate from what it keeps, and the most allowed:
   // beyond it comparisons and new sums throw TOverBudget too.
   size_t Bytes() const { return BytesUsed; }
+  // The most it took at any time, as memory given back (Release) may leave it lower now.
+  size_t MostBytes() const { return std::max(BytesUsed, MostUsed); }
   size_t BytesAllowed = SIZE_MAX;
-  // Counts memory kept elsewhere for the store's work (a region's values by position).
+  // Counts memory kept elsewhere for the store's work (a region's values by position),
+  // and gives it back when that is freed.
   void Charge(size_t bytes) { BytesUsed += bytes; }
+  void Release(size_t bytes) {
+    MostUsed = std::max(MostUsed, BytesUsed);
+    BytesUsed -= std::min(bytes, BytesUsed);
+  }
+  // Forgets the comparisons and sums worked out so far, which can be worked out again,
+  // and gives their memory back; the forms stay.
+  void ForgetWorkings();
   bool OverMemory() const { return BytesUsed > BytesAllowed; }
   std::function<bool()> ShouldStop;
   int32_t Forms() const { return int32_t(Games.size()); }
@@ -90,6 +101,7 @@ private:
   std::unordered_map<int32_t, int32_t> Negatives;
   std::unordered_map<int32_t, int32_t> Birthdays;
   size_t BytesUsed = 0;
+  size_t MostUsed = 0;
 
   int32_t Intern(std::vector<int32_t> left, std::vector<int32_t> right);
   bool BypassReversible(int32_t g, std::vector<int32_t>& options, bool forLeft);

@@ -62,7 +62,9 @@ struct TRegion {
   std::vector<TMove> Lines[2];
   std::unique_ptr<TLineTables> Tables;
   std::unique_ptr<TStrikesOf<LineSetWords>> Strikes;
-  std::unique_ptr<TRegionValues> Values;
+  // For a region with a value where both players can move: the value after each of the
+  // mover's lines, by its number (none where it took too much work).
+  std::vector<std::optional<int32_t>> After;
   TLineSet Left, Right;
   std::optional<int32_t> Value;  // canonical, in the shared store
   TValueBounds Bounds;           // on the value, for a region without one
@@ -73,9 +75,8 @@ struct TRegion {
   // The value after the mover draws this line of the region, if known.
   std::optional<int32_t> ValueAfter(const TMove& line, TGameValues& store) const {
     const int32_t number = Tables->NumberOf(line);
-    const TLineSet left = Left - Strikes->OwnStruck(number), right = Right - Strikes->OtherStruck(number);
-    if (Right.Empty()) return store.FromInteger(MostMoves(left, *Strikes));
-    return Values ? Values->Value(left, right) : std::nullopt;
+    if (Right.Empty()) return store.FromInteger(MostMoves(Left - Strikes->OwnStruck(number), *Strikes));
+    return number < int32_t(After.size()) ? After[size_t(number)] : std::nullopt;
   }
 };
 
@@ -91,11 +92,21 @@ void ValueRegion(const TRaster& raster, const TField& mover, const TField& other
   } else if (region.Left.Empty()) {
     region.Value = store.FromInteger(-MostMoves(region.Right, *region.Strikes));
   } else if (region.Left.Count() + region.Right.Count() <= itemsValued) {
-    region.Values = std::make_unique<TRegionValues>(store, *region.Strikes, PositionsValued);
+    TRegionValues values(store, *region.Strikes, PositionsValued);
     store.WorkAllowed = store.Work + ComparisonsPerRegion;
-    region.Value = region.Values->Value(region.Left, region.Right);
+    region.Value = values.Value(region.Left, region.Right);
+    // What the solve asks of the region later: its value after each of the mover's lines,
+    // kept here, so that its positions' values can go and leave their memory to the
+    // regions valued after it.
     store.WorkAllowed = INT64_MAX;
-    positions += region.Values->PositionsValued();
+    if (region.Value) {
+      region.After.resize(size_t(region.Tables->Count()));
+      ForEachLine(region.Left, [&](int32_t line) {
+        region.After[size_t(line)] = values.Value(region.Left - region.Strikes->OwnStruck(line),
+                                                  region.Right - region.Strikes->OtherStruck(line));
+      });
+    }
+    positions += values.PositionsValued();
   }
 }
 
@@ -183,6 +194,9 @@ void TRegionSolve::Split() {
                   positions);
     } catch (const TTooManyLines&) {
     }
+    // The comparisons and sums of one region's positions are of little use to the next,
+    // and may have filled much of the store.
+    Store.ForgetWorkings();
   }
   for (size_t r = 0; r < Regions.size(); ++r) {
     const std::optional<int32_t> integer = Regions[r].Value ? Store.Integer(*Regions[r].Value) : std::nullopt;
@@ -604,7 +618,7 @@ TSolveReport TRegionSolve::Solve() {
     if (Report.Result == TSolveResult::Win && !Report.WinningLines.empty()) Report.Line = Report.WinningLines[0];
   }
   Report.Nodes += 1;  // the position itself
-  Report.ValueBytes = Store.Bytes();
+  Report.ValueBytes = Store.MostBytes();
   Report.Seconds = std::chrono::duration<double>(TClock::now() - Start).count();
   return Report;
 }

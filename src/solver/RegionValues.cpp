@@ -71,6 +71,8 @@ int32_t TRegionValues::ValueOf(const TLineSet& left, const TLineSet& right) {
   return sum;
 }
 
+TRegionValues::~TRegionValues() { Values.Release(Known.size() * KnownEntryBytes); }
+
 int32_t TRegionValues::ValueOfConnected(const TLineSet& left, const TLineSet& right) {
   std::array<uint64_t, 2 * LineSetWords> key{};
   for (int32_t w = 0; w < LineSetWords; ++w) {

@@ -17,6 +17,10 @@ public:
   // positionsAllowed: the most positions valued before Value gives up.
   TRegionValues(TGameValues& values, const TStrikesOf<LineSetWords>& tables, int64_t positionsAllowed)
       : Values(values), Tables(tables), PositionsLeft(positionsAllowed) {}
+  // Gives the memory of the positions' values back to the store.
+  ~TRegionValues();
+  TRegionValues(const TRegionValues&) = delete;
+  TRegionValues& operator=(const TRegionValues&) = delete;
 
   // The canonical value of the position where Left has these open lines and Right
   // those, or none when it takes more positions, or more work of the store, than allowed.
