@@ -187,6 +187,9 @@ void TRegionSolve::Split() {
   auto size = [&](size_t r) { return Regions[r].Lines[0].size() + Regions[r].Lines[1].size(); };
   std::stable_sort(bySize.begin(), bySize.end(), [&](size_t a, size_t b) { return size(a) < size(b); });
   for (size_t r : bySize) {
+    // The comparisons and sums worked out so far may have filled much of the store; they
+    // are forgotten only then, as the regions after often ask the same again.
+    if (Store.Bytes() > Store.BytesAllowed / 2) Store.ForgetWorkings();
     // A region of more lines than a valued region's sets hold gets no value; it takes
     // part by its bounds, or is searched.
     try {
@@ -194,9 +197,6 @@ void TRegionSolve::Split() {
                   positions);
     } catch (const TTooManyLines&) {
     }
-    // The comparisons and sums of one region's positions are of little use to the next,
-    // and may have filled much of the store.
-    Store.ForgetWorkings();
   }
   for (size_t r = 0; r < Regions.size(); ++r) {
     const std::optional<int32_t> integer = Regions[r].Value ? Store.Integer(*Regions[r].Value) : std::nullopt;
