@@ -6,7 +6,8 @@
 //
 //   build/bench/vexa_late_positions [SIZE] [STRENGTH] [SEEDS] [STEP] [holes|plain] [PLY]
 //
-// With PLY only the position at that ply of each game is solved.
+// With PLY only the position at that ply of each game is solved. A position is "refused"
+// where more lines are left to search together than the search numbers.
 
 #include <chrono>
 #include <cstdio>
@@ -47,6 +48,7 @@ struct TTried {
   int32_t OpenLines;
   double Seconds;
   bool Solved;
+  bool Refused;  // more lines left to search together than the search numbers
 };
 
 int Run(int argc, char** argv) {
@@ -77,15 +79,19 @@ int Run(int argc, char** argv) {
       const TPlayer& other = *position->Players[position->Current ^ 1];
       TSolveOptions options;
       options.SecondsLimit = 10;
-      TTried tried{ply, OpenLineCount(mover.RemainingField, other.RemainingField), 0, false};
+      TTried tried{ply, OpenLineCount(mover.RemainingField, other.RemainingField), 0, false, false};
       const auto start = std::chrono::steady_clock::now();
       try {
         tried.Solved = SolvePosition(*position->Raster, mover, other, options).Result != TSolveResult::Unknown;
       } catch (const TTooManyLines&) {
+        tried.Refused = true;
       }
       tried.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       std::printf("seed %d ply %d open %d: %s in %.3f s\n", seed, tried.Ply, tried.OpenLines,
-                  tried.Solved ? "solved" : "not solved", tried.Seconds);
+                  tried.Solved    ? "solved"
+                  : tried.Refused ? "refused"
+                                  : "not solved",
+                  tried.Seconds);
       std::fflush(stdout);
       if (!tried.Solved || onlyPly >= 0) break;
       within10 = ply;
