@@ -435,10 +435,11 @@ std::vector<int32_t> TRegionSolve::ValuesAtBounds(bool lower) {
 
 bool TRegionSolve::PlayedOut(TSumSearch& play) {
   const std::vector<int32_t> lower = ValuesAtBounds(true), higher = ValuesAtBounds(false);
+  const bool exact = lower == higher;  // every region valued, or its bounds met
   const std::optional<bool> winsLower = play.MoverWins(lower, true);
   if (!winsLower) return false;
   if (!*winsLower) {
-    const std::optional<bool> winsHigher = AllValued ? winsLower : play.MoverWins(higher, true);
+    const std::optional<bool> winsHigher = exact ? winsLower : play.MoverWins(higher, true);
     if (winsHigher != false) return false;
     Report.Result = TSolveResult::Loss;
     Report.FirstLinesLosing = Report.FirstLines;
@@ -453,7 +454,7 @@ bool TRegionSolve::PlayedOut(TSumSearch& play) {
     if (!otherWinsLower) return std::nullopt;
     if (!*otherWinsLower) return true;
     if (!Regions[r].Value) return std::nullopt;
-    if (AllValued) return false;
+    if (exact) return false;
     after = higher;
     after[r] = valueAfter;
     const std::optional<bool> otherWinsHigher = play.MoverWins(after, false);
