@@ -253,7 +253,9 @@ int RunSolve(const std::vector<std::string>& args) {
   }
   progress.Finish();
   const bool all = request.Options.AllWinningLines;
-  const char* stopReason = Interrupted.load() ? "interrupted" : "time limit reached";
+  const char* stopReason = Interrupted.load()   ? "interrupted"
+                           : report.StackRanOut ? "a line of play went deeper than the search has room for"
+                                                : "time limit reached";
   const std::string out =
       request.Json ? JsonReport(toMove, report, all).Dump() : TextReport(toMove, report, all, stopReason);
   std::fputs(out.c_str(), stdout);

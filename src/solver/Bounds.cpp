@@ -87,5 +87,7 @@ template class TBoundsOf<3>;
 template class TBoundsOf<4>;
 template class TBoundsOf<8>;
 template class TBoundsOf<16>;
+template class TBoundsOf<32>;
+template class TBoundsOf<144>;
 
 }  // namespace vexa

@@ -66,5 +66,9 @@ template bool SurelyOutmoves(const TLineSetOf<8>&, const TLineSetOf<8>&, int32_t
                              int32_t, const TStrikesOf<8>&);
 template bool SurelyOutmoves(const TLineSetOf<16>&, const TLineSetOf<16>&, int32_t, const TLineSetOf<16>&, int32_t,
                              bool, int32_t, const TStrikesOf<16>&);
+template bool SurelyOutmoves(const TLineSetOf<32>&, const TLineSetOf<32>&, int32_t, const TLineSetOf<32>&, int32_t,
+                             bool, int32_t, const TStrikesOf<32>&);
+template bool SurelyOutmoves(const TLineSetOf<144>&, const TLineSetOf<144>&, int32_t, const TLineSetOf<144>&, int32_t,
+                             bool, int32_t, const TStrikesOf<144>&);
 
 }  // namespace vexa

@@ -7,21 +7,28 @@
 
 namespace vexa {
 
-// Lines one solve can number: up to sixteen 64-bit words, 1024 lines. The empty 10 x 10
-// board has 224 lines, the Ring 284, and a region of a larger board that has to be
-// searched as a whole rarely more; a search of more lines than that is beyond exact
-// solving anyway. The search works with as few words as the solve's lines need
-// (WordsFor): every operation on a set goes over all its words, and a smaller board's
-// sets fit in two.
-constexpr int32_t SearchWordsMost = 16;
+// Lines one solve can number: every line of the largest board the game accepts (the
+// empty 50 x 50 board has 9024). The search works with as few words as the solve's lines
+// need (WordsFor): every operation on a set goes over all its words, and a smaller
+// board's sets fit in two. The empty 10 x 10 board has 224 lines, the Ring 284; a search
+// of more than a few hundred lines rarely ends in a time anyone waits, but it runs and
+// gives up like any other rather than being refused.
+constexpr int32_t SearchWordsMost = 144;
 constexpr int32_t MaxSolveLines = 64 * SearchWordsMost;
 
 // The words of the sets of a region that is valued (RegionValues), and of the tests'
 // positions: the small regions' own numbering, never more than four words.
 constexpr int32_t LineSetWords = 4;
 
+// The widths the search is built for, each the fewest words for its lines.
 constexpr int32_t WordsFor(int32_t lines) {
-  return lines <= 128 ? 2 : lines <= 192 ? 3 : lines <= 256 ? 4 : lines <= 512 ? 8 : SearchWordsMost;
+  return lines <= 128    ? 2
+         : lines <= 192  ? 3
+         : lines <= 256  ? 4
+         : lines <= 512  ? 8
+         : lines <= 1024 ? 16
+         : lines <= 2048 ? 32
+                         : SearchWordsMost;
 }
 
 // Bits set in a word. Written out because without a popcount instruction in the target
@@ -41,12 +48,10 @@ struct TLineSetOf {
 
   uint64_t Words[WordCount] = {};
 
-  // The first lines of a set of more words: all of it when no line lies beyond.
-  template <int32_t OtherWordCount>
-  static TLineSetOf Narrowed(const TLineSetOf<OtherWordCount>& wide) {
-    static_assert(OtherWordCount >= WordCount);
+  // A set whose first words are these (count of them, at most WordCount), the rest empty.
+  static TLineSetOf FromWords(const uint64_t* words, int32_t count) {
     TLineSetOf set;
-    for (int32_t w = 0; w < WordCount; ++w) set.Words[w] = wide.Words[w];
+    for (int32_t w = 0; w < count && w < WordCount; ++w) set.Words[w] = words[w];
     return set;
   }
 
@@ -127,8 +132,6 @@ struct TLineSetOf {
 
 // The sets of a valued region's line numbers.
 using TLineSet = TLineSetOf<LineSetWords>;
-// The sets of a whole solve's line numbers, as its tables keep them.
-using TSolveLineSet = TLineSetOf<SearchWordsMost>;
 
 // Calls visit(line) for every line of the set, lowest first.
 template <int32_t WordCount, typename Visit>

@@ -31,18 +31,16 @@ int32_t DirectionSlot(int32_t direction) {
 
 TLineTables::TLineTables(const TRaster& raster, const TField& open0, const TField& open1) : FieldWidth(open0.Width) {
   NumberLines(open0, open1);
-  DeriveStrikes(raster);
-  CheckStrikesAreMutual();
-  Ranks.resize(Lines.size());
-  for (int32_t i = 0; i < Count(); ++i) Ranks[size_t(i)] = i;
-  FindRows();
-  DeriveReaches();
-}
-
-void TLineTables::DeriveReaches() {
-  OtherReach.assign(Lines.size(), TSolveLineSet());
-  for (size_t i = 0; i < Lines.size(); ++i)
-    ForEachLine(Other[i], [&](int32_t line) { OtherReach[i] |= Other[size_t(line)]; });
+  SetWords = WordsFor(Count());
+  switch (SetWords) {
+    case 2: Derive<2>(raster); break;
+    case 3: Derive<3>(raster); break;
+    case 4: Derive<4>(raster); break;
+    case 8: Derive<8>(raster); break;
+    case 16: Derive<16>(raster); break;
+    case 32: Derive<32>(raster); break;
+    default: Derive<SearchWordsMost>(raster); break;
+  }
 }
 
 void TLineTables::NumberLines(const TField& open0, const TField& open1) {
@@ -53,11 +51,7 @@ void TLineTables::NumberLines(const TField& open0, const TField& open1) {
       for (int32_t d = dirHorizontal; d <= dirFalling; d <<= 1) {
         if (!IsOpenIn(open0, x, y, d) && !IsOpenIn(open1, x, y, d)) continue;
         if (int32_t(Lines.size()) == MaxSolveLines)
-          throw TTooManyLines(
-              "more than " + std::to_string(MaxSolveLines) +
-              " open lines would have to be searched together (one region, or regions "
-              "whose values do not decide the game or do not fit in the memory given); the search takes at "
-              "most that many");
+          throw TTooManyLines("more than " + std::to_string(MaxSolveLines) + " open lines");
         NumberAt[size_t(4 * at + DirectionSlot(d))] = int32_t(Lines.size());
         Lines.push_back(TMove{x, y, d, 0});
       }
@@ -68,15 +62,6 @@ int32_t TLineTables::NumberOf(const TMove& line) const {
   if (line.X < 0 || line.X >= FieldWidth || line.Y < 0 || !IsDirection(line.Direction)) return -1;
   const size_t at = size_t(4 * (line.X + line.Y * FieldWidth) + DirectionSlot(line.Direction));
   return at < NumberAt.size() ? NumberAt[at] : -1;
-}
-
-TSolveLineSet TLineTables::OpenIn(const TField& remaining) const {
-  TSolveLineSet open;
-  for (int32_t i = 0; i < Count(); ++i) {
-    const TMove& line = Lines[size_t(i)];
-    if (IsOpenIn(remaining, line.X, line.Y, line.Direction)) open.Add(i);
-  }
-  return open;
 }
 
 void ForEachStruckLine(const TRaster& raster, const std::vector<TMove>& lines, const std::vector<int32_t>& numberAt,
@@ -99,11 +84,33 @@ void ForEachStruckLine(const TRaster& raster, const std::vector<TMove>& lines, c
     }
 }
 
-void TLineTables::DeriveStrikes(const TRaster& raster) {
-  Own.assign(Lines.size(), TSolveLineSet());
-  Other.assign(Lines.size(), TSolveLineSet());
-  ForEachStruckLine(raster, Lines, NumberAt,
-                    [&](size_t line, int32_t side, int32_t struck) { (side == 0 ? Own : Other)[line].Add(struck); });
+namespace {
+
+// A solve's strike tables while they are worked out, in sets of WordCount words.
+template <int32_t WordCount>
+struct TStrikeSets {
+  using TLines = TLineSetOf<WordCount>;
+  std::vector<TLines> Own;
+  std::vector<TLines> Other;
+  std::vector<TLines> OtherReach;
+  TLines Follows;
+  bool RowsFound = false;
+  // The row neighbours of each line, before and after it (-1 at a row's ends), when
+  // RowsFound.
+  std::vector<int32_t> Before;
+  std::vector<int32_t> After;
+
+  int32_t Count() const { return int32_t(Own.size()); }
+};
+
+template <int32_t WordCount>
+void DeriveStrikes(TStrikeSets<WordCount>& sets, const TRaster& raster, const std::vector<TMove>& lines,
+                   const std::vector<int32_t>& numberAt) {
+  sets.Own.assign(lines.size(), TLineSetOf<WordCount>());
+  sets.Other.assign(lines.size(), TLineSetOf<WordCount>());
+  ForEachStruckLine(raster, lines, numberAt, [&](size_t line, int32_t side, int32_t struck) {
+    (side == 0 ? sets.Own : sets.Other)[line].Add(struck);
+  });
 }
 
 // The one-player count (Regions) and the move bounds of the search take a sequence of
@@ -112,90 +119,128 @@ void TLineTables::DeriveStrikes(const TRaster& raster) {
 // line that no line of the other player strikes to strike none of his either. The
 // overlap rule and the touching or crossing rule are both symmetric, so this only fails
 // if the bookkeeping changed its meaning.
-void TLineTables::CheckStrikesAreMutual() const {
-  for (int32_t i = 0; i < Count(); ++i) {
-    if (!Own[size_t(i)].Has(i)) throw std::logic_error("a line does not strike itself for its player");
-    ForEachLine(Own[size_t(i)], [&](int32_t j) {
-      if (!Own[size_t(j)].Has(i)) throw std::logic_error("own strikes are not mutual");
+template <int32_t WordCount>
+void CheckStrikesAreMutual(const TStrikeSets<WordCount>& sets) {
+  for (int32_t i = 0; i < sets.Count(); ++i) {
+    if (!sets.Own[size_t(i)].Has(i)) throw std::logic_error("a line does not strike itself for its player");
+    ForEachLine(sets.Own[size_t(i)], [&](int32_t j) {
+      if (!sets.Own[size_t(j)].Has(i)) throw std::logic_error("own strikes are not mutual");
     });
-    ForEachLine(Other[size_t(i)], [&](int32_t j) {
-      if (!Other[size_t(j)].Has(i)) throw std::logic_error("strikes on the other player are not mutual");
+    ForEachLine(sets.Other[size_t(i)], [&](int32_t j) {
+      if (!sets.Other[size_t(j)].Has(i)) throw std::logic_error("strikes on the other player are not mutual");
     });
   }
 }
 
-void TLineTables::FindRows() {
-  std::vector<int32_t> before(Lines.size(), -1);
-  std::vector<int32_t> after(Lines.size(), -1);
-  std::vector<bool> placed(Lines.size(), false);
+template <int32_t WordCount>
+void FindRows(TStrikeSets<WordCount>& sets) {
+  const size_t count = sets.Own.size();
+  sets.Before.assign(count, -1);
+  sets.After.assign(count, -1);
+  std::vector<bool> placed(count, false);
   auto neighbours = [&](int32_t line) {
-    TSolveLineSet others = Own[size_t(line)];
+    TLineSetOf<WordCount> others = sets.Own[size_t(line)];
     others.Remove(line);
     return others;
   };
-  RowsFound = true;
-  for (int32_t i = 0; i < Count(); ++i) {
-    const TSolveLineSet around = neighbours(i);
-    if (!around.AtMostTwo()) RowsFound = false;
+  sets.RowsFound = true;
+  for (int32_t i = 0; i < sets.Count(); ++i) {
+    const TLineSetOf<WordCount> around = neighbours(i);
+    if (!around.AtMostTwo()) sets.RowsFound = false;
     // A row is walked from one of its ends: a line with one neighbour or none.
     if (placed[size_t(i)] || around.Count() > 1) continue;
     int32_t previous = -1;
     for (int32_t line = i; line >= 0;) {
       placed[size_t(line)] = true;
-      before[size_t(line)] = previous;
-      TSolveLineSet ahead = neighbours(line);
+      sets.Before[size_t(line)] = previous;
+      TLineSetOf<WordCount> ahead = neighbours(line);
       if (previous >= 0) ahead.Remove(previous);
       const int32_t next = ahead.Empty() ? -1 : ahead.First();
       if (next >= 0 && placed[size_t(next)]) break;
-      after[size_t(line)] = next;
+      sets.After[size_t(line)] = next;
       previous = line;
       line = next;
     }
   }
   // A line never reached from an end lies on a closed loop, which rows do not have.
   for (size_t i = 0; i < placed.size(); ++i)
-    if (!placed[i]) RowsFound = false;
-  if (RowsFound) NumberByRows(before, after);
+    if (!placed[i]) sets.RowsFound = false;
 }
 
-namespace {
-
-TSolveLineSet Renumbered(const TSolveLineSet& set, const std::vector<int32_t>& newNumber) {
-  TSolveLineSet renumbered;
+template <int32_t WordCount>
+TLineSetOf<WordCount> Renumbered(const TLineSetOf<WordCount>& set, const std::vector<int32_t>& newNumber) {
+  TLineSetOf<WordCount> renumbered;
   ForEachLine(set, [&](int32_t line) { renumbered.Add(newNumber[size_t(line)]); });
   return renumbered;
 }
 
+// The new numbers of the lines, row after row, each row from its first line on (rows in
+// the order of their first lines), by old number; byRows gets the old numbers in the
+// new order.
+std::vector<int32_t> NumbersByRows(const std::vector<int32_t>& before, const std::vector<int32_t>& after,
+                                   std::vector<int32_t>& byRows) {
+  byRows.clear();
+  for (size_t i = 0; i < before.size(); ++i)
+    if (before[i] < 0)
+      for (int32_t line = int32_t(i); line >= 0; line = after[size_t(line)]) byRows.push_back(line);
+  std::vector<int32_t> newNumber(before.size());
+  for (size_t n = 0; n < byRows.size(); ++n) newNumber[size_t(byRows[n])] = int32_t(n);
+  return newNumber;
+}
+
+template <int32_t WordCount>
+void DeriveReaches(TStrikeSets<WordCount>& sets) {
+  sets.OtherReach.assign(sets.Own.size(), TLineSetOf<WordCount>());
+  for (size_t i = 0; i < sets.Own.size(); ++i)
+    ForEachLine(sets.Other[i], [&](int32_t line) { sets.OtherReach[i] |= sets.Other[size_t(line)]; });
+}
+
+template <int32_t WordCount>
+void AppendWords(std::vector<uint64_t>& words, const TLineSetOf<WordCount>& set) {
+  words.insert(words.end(), set.Words, set.Words + WordCount);
+}
+
 }  // namespace
 
-// Gives the lines new numbers, row after row, each row from its first line on (rows in
-// the order of their first lines). Only the numbers change: every table is carried over,
-// and Rank keeps the enumeration order for whatever is put in that order.
-void TLineTables::NumberByRows(const std::vector<int32_t>& before, const std::vector<int32_t>& after) {
-  std::vector<int32_t> byRows;  // old numbers in the new order
-  for (int32_t i = 0; i < Count(); ++i)
-    if (before[size_t(i)] < 0)
-      for (int32_t line = i; line >= 0; line = after[size_t(line)]) byRows.push_back(line);
-  std::vector<int32_t> newNumber(Lines.size());
-  for (size_t n = 0; n < byRows.size(); ++n) newNumber[size_t(byRows[n])] = int32_t(n);
-
-  std::vector<TMove> lines(Lines.size());
-  std::vector<TSolveLineSet> own(Lines.size()), other(Lines.size());
-  Ranks.assign(Lines.size(), 0);
-  Follows = TSolveLineSet();
-  for (size_t n = 0; n < byRows.size(); ++n) {
-    const size_t old = size_t(byRows[n]);
-    lines[n] = Lines[old];
-    own[n] = Renumbered(Own[old], newNumber);
-    other[n] = Renumbered(Other[old], newNumber);
-    Ranks[n] = int32_t(old);
-    if (n > 0 && before[old] == byRows[n - 1]) Follows.Add(int32_t(n));
+// Works out what each line strikes in sets of WordCount words, renumbers the lines by
+// rows where there are rows (only the numbers change: every table is carried over, and
+// Rank keeps the enumeration order for whatever is put in that order), and keeps the
+// sets' words.
+template <int32_t WordCount>
+void TLineTables::Derive(const TRaster& raster) {
+  TStrikeSets<WordCount> sets;
+  DeriveStrikes(sets, raster, Lines, NumberAt);
+  CheckStrikesAreMutual(sets);
+  Ranks.resize(Lines.size());
+  for (int32_t i = 0; i < Count(); ++i) Ranks[size_t(i)] = i;
+  FindRows(sets);
+  RowsFound = sets.RowsFound;
+  if (RowsFound) {
+    std::vector<int32_t> byRows;
+    const std::vector<int32_t> newNumber = NumbersByRows(sets.Before, sets.After, byRows);
+    TStrikeSets<WordCount> renumbered;
+    std::vector<TMove> lines(Lines.size());
+    for (size_t n = 0; n < byRows.size(); ++n) {
+      const size_t old = size_t(byRows[n]);
+      lines[n] = Lines[old];
+      renumbered.Own.push_back(Renumbered(sets.Own[old], newNumber));
+      renumbered.Other.push_back(Renumbered(sets.Other[old], newNumber));
+      Ranks[n] = int32_t(old);
+      if (n > 0 && sets.Before[old] == byRows[n - 1]) renumbered.Follows.Add(int32_t(n));
+    }
+    for (int32_t& number : NumberAt)
+      if (number >= 0) number = newNumber[size_t(number)];
+    Lines = std::move(lines);
+    renumbered.RowsFound = true;
+    sets = std::move(renumbered);
   }
-  for (int32_t& number : NumberAt)
-    if (number >= 0) number = newNumber[size_t(number)];
-  Lines = std::move(lines);
-  Own = std::move(own);
-  Other = std::move(other);
+  DeriveReaches(sets);
+  for (size_t i = 0; i < Lines.size(); ++i) {
+    AppendWords(Own, sets.Own[i]);
+    AppendWords(Other, sets.Other[i]);
+    AppendWords(OtherReach, sets.OtherReach[i]);
+  }
+  AppendWords(Follows, sets.Follows);
 }
 
 }  // namespace vexa

@@ -43,7 +43,8 @@ class TLineTables {
 public:
   // Numbers the lines open in either field and works out, for each, what it strikes.
   // The fields are the two players' RemainingFields over this raster. Throws
-  // TTooManyLines when more than MaxSolveLines are open.
+  // TTooManyLines when more than MaxSolveLines are open, which no board the game
+  // accepts has.
   TLineTables(const TRaster& raster, const TField& open0, const TField& open1);
 
   int32_t Count() const { return int32_t(Lines.size()); }
@@ -53,18 +54,32 @@ public:
   int32_t Rank(int32_t number) const { return Ranks[size_t(number)]; }
   // The line's number, or -1 when it is not one of this solve's lines.
   int32_t NumberOf(const TMove& line) const;
+
+  // The sets below are kept in as few words as the lines need (WordsFor), so a small
+  // region's tables stay small; each is read as a set of any width that holds them.
+  int32_t Words() const { return SetWords; }
   // The numbered lines open in a RemainingField over the same raster.
-  TSolveLineSet OpenIn(const TField& remaining) const;
+  template <int32_t WordCount>
+  TLineSetOf<WordCount> OpenIn(const TField& remaining) const {
+    TLineSetOf<WordCount> open;
+    for (int32_t i = 0; i < Count(); ++i) {
+      const TMove& line = Lines[size_t(i)];
+      if (IsOpenIn(remaining, line.X, line.Y, line.Direction)) open.Add(i);
+    }
+    return open;
+  }
 
   // The mover's own lines that drawing the line strikes (it and the same-direction
   // lines it overlaps).
-  const TSolveLineSet& OwnStruck(int32_t number) const { return Own[size_t(number)]; }
+  const uint64_t* OwnStruck(int32_t number) const { return &Own[size_t(number) * size_t(SetWords)]; }
   // The other player's lines that drawing the line strikes (every line touching or
   // crossing it).
-  const TSolveLineSet& OtherStruck(int32_t number) const { return Other[size_t(number)]; }
+  const uint64_t* OtherStruck(int32_t number) const { return &Other[size_t(number) * size_t(SetWords)]; }
   // Every line that some line of the other's struck by drawing this one strikes as the
   // other's: the mover's lines that may lose their last threat when those lines go.
-  const TSolveLineSet& ReachOfOtherStruck(int32_t number) const { return OtherReach[size_t(number)]; }
+  const uint64_t* ReachOfOtherStruck(int32_t number) const { return &OtherReach[size_t(number) * size_t(SetWords)]; }
+  // Whether a set of these tables holds the line.
+  static bool Holds(const uint64_t* set, int32_t line) { return (set[line >> 6] >> (line & 63)) & 1u; }
 
   // Own strikes link a line to the lines of its direction that it overlaps, so they
   // should form rows: paths along which each line strikes only its two neighbours.
@@ -72,25 +87,24 @@ public:
   // FollowsInRow holds every line whose row neighbour before it is the line numbered
   // one below, so that whole rows are walked with a few word operations.
   bool OwnStrikesFormRows() const { return RowsFound; }
-  const TSolveLineSet& FollowsInRow() const { return Follows; }
+  const uint64_t* FollowsInRow() const { return Follows.data(); }
 
 private:
   int32_t FieldWidth = 0;
+  int32_t SetWords = 0;
   bool RowsFound = false;
-  TSolveLineSet Follows;
   std::vector<int32_t> Ranks;
   std::vector<TMove> Lines;
   std::vector<int32_t> NumberAt;  // by point and direction slot: 4 * (x + y * width) + slot
-  std::vector<TSolveLineSet> Own;
-  std::vector<TSolveLineSet> Other;
-  std::vector<TSolveLineSet> OtherReach;
+  // One set of SetWords words for each line, one after the other.
+  std::vector<uint64_t> Own;
+  std::vector<uint64_t> Other;
+  std::vector<uint64_t> OtherReach;
+  std::vector<uint64_t> Follows;
 
   void NumberLines(const TField& open0, const TField& open1);
-  void DeriveStrikes(const TRaster& raster);
-  void CheckStrikesAreMutual() const;
-  void FindRows();
-  void DeriveReaches();
-  void NumberByRows(const std::vector<int32_t>& before, const std::vector<int32_t>& after);
+  template <int32_t WordCount>
+  void Derive(const TRaster& raster);
 };
 
 // The strike tables of a solve in sets of WordCount words, which the search uses: it
@@ -103,12 +117,13 @@ public:
 
   explicit TStrikesOf(const TLineTables& tables) : Tables(tables) {
     if (tables.Count() > 64 * WordCount) throw TTooManyLines("more lines than the search's sets hold");
+    const int32_t words = tables.Words();
     for (int32_t i = 0; i < tables.Count(); ++i) {
-      Own.push_back(TLines::Narrowed(tables.OwnStruck(i)));
-      Other.push_back(TLines::Narrowed(tables.OtherStruck(i)));
-      OtherReach.push_back(TLines::Narrowed(tables.ReachOfOtherStruck(i)));
+      Own.push_back(TLines::FromWords(tables.OwnStruck(i), words));
+      Other.push_back(TLines::FromWords(tables.OtherStruck(i), words));
+      OtherReach.push_back(TLines::FromWords(tables.ReachOfOtherStruck(i), words));
     }
-    Follows = TLines::Narrowed(tables.FollowsInRow());
+    Follows = TLines::FromWords(tables.FollowsInRow(), words);
   }
 
   int32_t Count() const { return Tables.Count(); }

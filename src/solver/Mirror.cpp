@@ -71,5 +71,7 @@ template class TMirrorsOf<3>;
 template class TMirrorsOf<4>;
 template class TMirrorsOf<8>;
 template class TMirrorsOf<16>;
+template class TMirrorsOf<32>;
+template class TMirrorsOf<144>;
 
 }  // namespace vexa

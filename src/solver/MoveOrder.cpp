@@ -181,5 +181,7 @@ template class TMoveOrderOf<3>;
 template class TMoveOrderOf<4>;
 template class TMoveOrderOf<8>;
 template class TMoveOrderOf<16>;
+template class TMoveOrderOf<32>;
+template class TMoveOrderOf<144>;
 
 }  // namespace vexa

@@ -91,7 +91,8 @@ TLineSetOf<WordCount> TRefutationOf<WordCount>::RefutedByOneReply(const TPositio
 //
 // The replies tried as R are those that fell shortest in RefutedByOneReply, and each needs
 // the other's untouchable lines after each K: listed once for the position after R,
-// mostly copied from the listing for this position (afterLines lists the other's lines).
+// mostly copied from the listing for this position where afterLines lists the other's
+// lines (the widest searches list none, and list them anew).
 template <int32_t WordCount>
 TLineSetOf<WordCount> TRefutationOf<WordCount>::RefutedByTwoReplies(const TPosition& position, const TLines& lines,
                                                                     const TUntouchableAfterLines<WordCount>& afterLines,
@@ -114,8 +115,10 @@ TLineSetOf<WordCount> TRefutationOf<WordCount>::RefutedByTwoReplies(const TPosit
     const TLines open = lines - refuted - Tables.OtherStruck(reply);
     const TPosition afterReply = AfterOtherLine(Tables, position, reply);
     const TLines otherUntouchable = afterLines.OtherAfterOwnLine(afterReply, reply);
-    OtherMade.FillFrom(*otherListing.Made, otherListing.Threats, afterReply.Other, afterReply.Other - otherUntouchable,
-                       afterReply.Mover, Tables);
+    if (otherListing.Made)
+      OtherMade.FillFrom(*otherListing.Made, otherListing.Threats, afterReply.Other,
+                         afterReply.Other - otherUntouchable, afterReply.Mover, Tables);
+    else OtherMade.Fill(afterReply.Other, afterReply.Other - otherUntouchable, afterReply.Mover, Tables);
     // The open lines not yet refuted are the first left entries.
     int32_t left = 0;
     ForEachLine(open, [&](int32_t line) {
@@ -149,5 +152,7 @@ template class TRefutationOf<3>;
 template class TRefutationOf<4>;
 template class TRefutationOf<8>;
 template class TRefutationOf<16>;
+template class TRefutationOf<32>;
+template class TRefutationOf<144>;
 
 }  // namespace vexa

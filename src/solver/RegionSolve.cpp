@@ -85,8 +85,8 @@ void ValueRegion(const TRaster& raster, const TField& mover, const TField& other
   region.Tables =
       std::make_unique<TLineTables>(raster, OnlyOpen(mover, region.Lines[0]), OnlyOpen(other, region.Lines[1]));
   region.Strikes = std::make_unique<TStrikesOf<LineSetWords>>(*region.Tables);
-  region.Left = TLineSet::Narrowed(region.Tables->OpenIn(OnlyOpen(mover, region.Lines[0])));
-  region.Right = TLineSet::Narrowed(region.Tables->OpenIn(OnlyOpen(other, region.Lines[1])));
+  region.Left = region.Tables->OpenIn<LineSetWords>(OnlyOpen(mover, region.Lines[0]));
+  region.Right = region.Tables->OpenIn<LineSetWords>(OnlyOpen(other, region.Lines[1]));
   if (region.Right.Empty()) {
     region.Value = store.FromInteger(MostMoves(region.Left, *region.Strikes));
   } else if (region.Left.Empty()) {
@@ -576,6 +576,7 @@ void TRegionSolve::SolveBySearch() {
   for (size_t index : Searched) searched.push_back(&Regions[index]);
   const TSolveReport main = SubSolve(searched, nullptr, true, Spare, Options.AllWinningLines);
   Report.Symmetries = main.Symmetries;
+  Report.StackRanOut = main.StackRanOut;
   Report.FirstLinesWinning = main.FirstLinesWinning;
   Report.FirstLinesLosing = main.FirstLinesLosing;
   Report.WinningLines = main.WinningLines;
@@ -618,6 +619,7 @@ TSolveReport TRegionSolve::Solve() {
     std::sort(Report.WinningLines.begin(), Report.WinningLines.end(), InEnumerationOrder);
     if (Report.Result == TSolveResult::Win && !Report.WinningLines.empty()) Report.Line = Report.WinningLines[0];
   }
+  Report.StackRanOut = Report.StackRanOut && Report.Result == TSolveResult::Unknown;
   Report.Nodes += 1;  // the position itself
   Report.ValueBytes = Store.MostBytes();
   Report.Seconds = std::chrono::duration<double>(TClock::now() - Start).count();

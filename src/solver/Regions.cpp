@@ -118,23 +118,23 @@ TCountOnRows CountOnRowsForThisProcessor() {
 
 }  // namespace
 
-const TCountOnRows MostMovesOnRows[SearchWordsMost + 1] = {nullptr,
-                                                           nullptr,
-                                                           CountOnRowsForThisProcessor<2>(),
-                                                           CountOnRowsForThisProcessor<3>(),
-                                                           CountOnRowsForThisProcessor<4>(),
-                                                           nullptr,
-                                                           nullptr,
-                                                           nullptr,
-                                                           CountOnRowsForThisProcessor<8>(),
-                                                           nullptr,
-                                                           nullptr,
-                                                           nullptr,
-                                                           nullptr,
-                                                           nullptr,
-                                                           nullptr,
-                                                           nullptr,
-                                                           CountOnRowsForThisProcessor<16>()};
+namespace {
+
+TCountsOnRows CountsForEachWidth() {
+  TCountsOnRows counts{};
+  counts[2] = CountOnRowsForThisProcessor<2>();
+  counts[3] = CountOnRowsForThisProcessor<3>();
+  counts[4] = CountOnRowsForThisProcessor<4>();
+  counts[8] = CountOnRowsForThisProcessor<8>();
+  counts[16] = CountOnRowsForThisProcessor<16>();
+  counts[32] = CountOnRowsForThisProcessor<32>();
+  counts[SearchWordsMost] = CountOnRowsForThisProcessor<SearchWordsMost>();
+  return counts;
+}
+
+}  // namespace
+
+const TCountsOnRows MostMovesOnRows = CountsForEachWidth();
 
 template <int32_t WordCount>
 int32_t MostMovesOffRows(TLineSetOf<WordCount> lines, const TStrikesOf<WordCount>& tables) {
@@ -199,6 +199,8 @@ template int32_t MostMovesOffRows(TLineSetOf<3>, const TStrikesOf<3>&);
 template int32_t MostMovesOffRows(TLineSetOf<4>, const TStrikesOf<4>&);
 template int32_t MostMovesOffRows(TLineSetOf<8>, const TStrikesOf<8>&);
 template int32_t MostMovesOffRows(TLineSetOf<16>, const TStrikesOf<16>&);
+template int32_t MostMovesOffRows(TLineSetOf<32>, const TStrikesOf<32>&);
+template int32_t MostMovesOffRows(TLineSetOf<144>, const TStrikesOf<144>&);
 template void SplitOffOnePlayerRegions(TLineSetOf<2>&, TLineSetOf<2>&, int32_t&, const TLineSetOf<2>&,
                                        const TLineSetOf<2>&, const TStrikesOf<2>&);
 template void SplitOffOnePlayerRegions(TLineSetOf<3>&, TLineSetOf<3>&, int32_t&, const TLineSetOf<3>&,
@@ -209,5 +211,9 @@ template void SplitOffOnePlayerRegions(TLineSetOf<8>&, TLineSetOf<8>&, int32_t&,
                                        const TLineSetOf<8>&, const TStrikesOf<8>&);
 template void SplitOffOnePlayerRegions(TLineSetOf<16>&, TLineSetOf<16>&, int32_t&, const TLineSetOf<16>&,
                                        const TLineSetOf<16>&, const TStrikesOf<16>&);
+template void SplitOffOnePlayerRegions(TLineSetOf<32>&, TLineSetOf<32>&, int32_t&, const TLineSetOf<32>&,
+                                       const TLineSetOf<32>&, const TStrikesOf<32>&);
+template void SplitOffOnePlayerRegions(TLineSetOf<144>&, TLineSetOf<144>&, int32_t&, const TLineSetOf<144>&,
+                                       const TLineSetOf<144>&, const TStrikesOf<144>&);
 
 }  // namespace vexa

@@ -2,6 +2,7 @@
 // Independent regions of a position, and the regions where only one player can still
 // move, which the search replaces by a count of spare moves.
 
+#include <array>
 #include <cstdint>
 
 #include "solver/LineSet.h"
@@ -11,10 +12,11 @@ namespace vexa {
 
 // MostMoves where own strikes form rows (TLineTables::OwnStrikesFormRows), the usual
 // case: a count over the words of the set, no search. By the number of words of the sets
-// (2, 3, 4, 8 or 16; the rest empty), each built for the processor at hand (see the
-// definition).
+// (2, 3, 4, 8, 16, 32 or SearchWordsMost; the rest empty), each built for the processor
+// at hand (see the definition).
 using TCountOnRows = int32_t (*)(const uint64_t* lines, const uint64_t* follows);
-extern const TCountOnRows MostMovesOnRows[SearchWordsMost + 1];
+using TCountsOnRows = std::array<TCountOnRows, SearchWordsMost + 1>;
+extern const TCountsOnRows MostMovesOnRows;
 
 // MostMoves for tables whose own strikes do not form rows, by a small search.
 template <int32_t WordCount>

@@ -7,8 +7,11 @@ namespace vexa {
 
 namespace {
 
-// Between two looks at the stop rule.
-constexpr int64_t StopCheckNodes = 1024;
+// Between two looks at the stop rule: a node of a few hundred lines takes microseconds, one
+// of thousands up to a tenth of a second, which a time limit should not wait a thousand
+// times.
+template <int32_t WordCount>
+constexpr int64_t StopCheckNodes = WordCount <= 16 ? 1024 : 1;
 
 // The kind of position a line leads to, as far as the search can tell: whether every line
 // there will likely have to be refuted (see ProveByMoves).
@@ -24,6 +27,8 @@ TProof TSearch<WordCount>::Prove(const TPosition& position, const TStopRule& rul
   Rule = rule;
   Shared = shared;
   Stopped = false;
+  StackRanOut = false;
+  StackTop = uintptr_t(__builtin_frame_address(0));
   const TProof proof = Node(position, 0, everyLineRefutedLikely, false, UntouchableIn(position, Tables), {});
   NodesShown.store(Nodes, std::memory_order_relaxed);
   return Stopped ? TProof::Stopped : proof;
@@ -71,7 +76,10 @@ template <int32_t WordCount>
 TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool everyLineRefutedLikely, bool boundsOpen,
                                 TUntouchable untouchable, const TListingOf<WordCount>& listingBefore) {
   ++Nodes;
-  if (Nodes % StopCheckNodes == 0 && ShouldStop()) Stopped = true;
+  if (Nodes % StopCheckNodes<WordCount> == 0 && ShouldStop()) Stopped = true;
+  // The stack grows down; a frame below the room left stops the search rather than
+  // overrunning it.
+  if (StackTop - uintptr_t(__builtin_frame_address(0)) > StackRoom) StackRanOut = Stopped = true;
   if (Stopped) return TProof::Stopped;
   const TProof settled = boundsOpen ? TProof::Stopped : Bounds.Decide(position, untouchable, nullptr);
   if (settled != TProof::Stopped) return settled;
@@ -96,7 +104,7 @@ TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool everyLineR
   TNodeWork& work = WorkAt(ply);
   TUntouchableAfterLines<WordCount>& afterLines = work.AfterLines;
   if (everyLineRefutedLikely) {
-    afterLines.Reset(position, untouchable, TListedByMakers::OtherLines, listingBefore);
+    afterLines.Reset(position, untouchable, ListedWhereKept<WordCount>(TListedByMakers::OtherLines), listingBefore);
     TLines lines = position.Mover - Order.Dominated(position);
     typename TRefutationOf<WordCount>::TFailedReplies& failed = work.Failed;
     lines -= Refutation.RefutedByOneReply(position, lines, afterLines, ply + 1, failed);
@@ -105,7 +113,7 @@ TProof TSearch<WordCount>::Node(TPosition position, int32_t ply, bool everyLineR
     return ThroughTable(position, [&] { return ProveByMoves(position, untouchable, ply, true, afterLines, lines); });
   }
   return ThroughTable(position, [&] {
-    afterLines.Reset(position, untouchable, TListedByMakers::MoverLines, listingBefore);
+    afterLines.Reset(position, untouchable, ListedWhereKept<WordCount>(TListedByMakers::MoverLines), listingBefore);
     return ProveByMoves(position, untouchable, ply, false, afterLines, position.Mover - Order.Dominated(position));
   });
 }
@@ -197,5 +205,7 @@ template class TSearch<3>;
 template class TSearch<4>;
 template class TSearch<8>;
 template class TSearch<16>;
+template class TSearch<32>;
+template class TSearch<144>;
 
 }  // namespace vexa

@@ -4,7 +4,9 @@
 // (Refutation), the order of the lines (MoveOrder) and how threads share a position's
 // lines (SharedLines) each live in their own unit; this one walks the game tree.
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,6 +74,16 @@ public:
   // Nodes so far, for a progress display in another thread.
   std::atomic<int64_t> NodesShown{0};
 
+  // The stack a search may take below Prove, and whether a line of play went deeper than
+  // that holds, which stops the search. A search on a thread of its own gets a stack to
+  // match (StackBytesFor); the default leaves room on a thread of the system's default.
+  size_t StackRoom = size_t(4) << 20;
+  bool StackRanOut = false;
+  // The stack for a search of so many lines: room for a ply for every second line, at a
+  // generous size of a ply. Games are far shorter (a move takes its own line away for
+  // good, and mostly several more); a deeper line of play stops the search instead.
+  static constexpr size_t StackBytesFor(int32_t lines);
+
   // What the search keeps for each depth it reaches (see TNodeWork).
   static constexpr size_t WorkBytesPerDepth();
 
@@ -85,6 +97,7 @@ private:
   TStopRule Rule;
   TSharedLines* Shared = nullptr;
   bool Stopped = false;
+  uintptr_t StackTop = 0;  // the frame of Prove
   // By the mover's side (the ply's parity) and line: the work of the proofs in which the
   // line won. Only orders moves.
   int64_t History[2][TLineSetOf<WordCount>::Capacity] = {};
@@ -123,6 +136,15 @@ private:
 template <int32_t WordCount>
 constexpr size_t TSearch<WordCount>::WorkBytesPerDepth() {
   return sizeof(TNodeWork);
+}
+
+// A ply (Node, ThroughTable and ProveByMoves) keeps some 22 sets of lines on the stack
+// (measured with 144 words) and a few KiB besides; sanitizers add to both.
+template <int32_t WordCount>
+constexpr size_t TSearch<WordCount>::StackBytesFor(int32_t lines) {
+  constexpr size_t systemDefault = size_t(8) << 20;
+  const size_t perPly = 32 * sizeof(TLineSetOf<WordCount>) + (size_t(16) << 10);
+  return std::max(systemDefault, size_t(lines / 2) * perPly + (size_t(1) << 20));
 }
 
 }  // namespace vexa

@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "solver/LineTables.h"
 
@@ -13,7 +15,12 @@ namespace vexa {
 // and how far their proof has got, for a progress display.
 class TSharedLines {
 public:
-  std::atomic<bool> Taken[MaxSolveLines] = {};
+  // For a position of so many numbered lines.
+  explicit TSharedLines(int32_t lines)
+      : Taken(new std::atomic<bool>[size_t(lines)]()), Listed(size_t(lines), false), Refuted(size_t(lines), false) {}
+
+  // By line: taken up by a thread.
+  std::unique_ptr<std::atomic<bool>[]> Taken;
 
   // The lines left to prove refuted once those refuted at once are gone. Every thread
   // calls this before it proves any of them; the first call counts, as the threads' lists
@@ -27,8 +34,8 @@ public:
 
 private:
   std::mutex Lock;  // taken once for each line proven, which is rare next to the search
-  bool Listed[MaxSolveLines] = {};
-  bool Refuted[MaxSolveLines] = {};
+  std::vector<bool> Listed;
+  std::vector<bool> Refuted;
   std::atomic<int32_t> ListedCount{-1};
   std::atomic<int32_t> RefutedCount{0};
 };

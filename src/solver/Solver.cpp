@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "board/RasterField.h"
 #include "players/Player.h"
@@ -15,6 +14,7 @@
 #include "solver/Mirror.h"
 #include "solver/RegionSolve.h"
 #include "solver/Search.h"
+#include "solver/SearchThread.h"
 #include "solver/SearchOrder.h"
 #include "solver/Symmetries.h"
 #include "solver/TranspositionTable.h"
@@ -53,8 +53,22 @@ struct TRootWork {
   std::unique_ptr<std::atomic<TProof>[]> Outcomes;
   std::unique_ptr<std::atomic<bool>[]> RankDecided;
   std::unique_ptr<std::atomic<bool>[]> RankTaken;  // by a thread, when the line likely loses
-  // By rank: the lines of the position after it, shared out among the threads.
-  std::unique_ptr<TSharedLines[]> SharedLines;
+  // By rank: the lines of the position after it, shared out among the threads. Made when
+  // the line is first proven: a position of thousands of lines proves few of its first
+  // lines in any time, and each table holds every line.
+  std::vector<std::unique_ptr<TSharedLines>> SharedLines;
+  mutable std::mutex SharedLinesLock;
+  TSharedLines& SharedLinesAt(int32_t rank) {
+    std::lock_guard<std::mutex> lock(SharedLinesLock);
+    std::unique_ptr<TSharedLines>& shared = SharedLines[size_t(rank)];
+    if (!shared) shared = std::make_unique<TSharedLines>(Tables.Count());
+    return *shared;
+  }
+  // The same, or none while no thread has proven the line.
+  const TSharedLines* SharedLinesIfAny(int32_t rank) const {
+    std::lock_guard<std::mutex> lock(SharedLinesLock);
+    return SharedLines[size_t(rank)].get();
+  }
   std::atomic<int32_t> FirstWinningRank{INT32_MAX};
   std::atomic<int32_t> Decided{0};
   std::atomic<bool> Stop{false};
@@ -86,7 +100,7 @@ void ProveLinesInTurn(TRootWork<WordCount>& work, TSearch<WordCount>& search, bo
                                            work.Root.Mover - work.Tables.OwnStruck(line), -work.Root.Spare};
     const TStopRule rule{&work.Stop, work.AllLines ? nullptr : &work.FirstWinningRank, rank,
                          &work.RankDecided[size_t(rank)]};
-    const TProof reply = search.Prove(next, rule, &work.SharedLines[size_t(rank)], winLikely);
+    const TProof reply = search.Prove(next, rule, &work.SharedLinesAt(rank), winLikely);
     if (reply == TProof::Stopped) {
       // Most often another thread has proven the line meanwhile.
       const TProof decidedMeanwhile = work.Outcomes[size_t(rank)].load();
@@ -138,9 +152,9 @@ void NoteFirstUndecided(const TRootWork<WordCount>& work, TSolveProgress& progre
   for (size_t rank = 0; rank < work.Lines.size(); ++rank) {
     if (work.RankDecided[rank].load()) continue;
     progress.Line = work.Moves[rank];
-    const TSharedLines& shared = work.SharedLines[rank];
-    progress.Replies = std::max(0, shared.LinesToRefute());
-    progress.RepliesRefuted = shared.LinesRefuted();
+    const TSharedLines* shared = work.SharedLinesIfAny(int32_t(rank));
+    progress.Replies = shared ? std::max(0, shared->LinesToRefute()) : 0;
+    progress.RepliesRefuted = shared ? shared->LinesRefuted() : 0;
     return;
   }
 }
@@ -172,13 +186,26 @@ void Watch(TRootWork<WordCount>& work, const std::vector<std::unique_ptr<TSearch
   }
 }
 
+// The stack of a thread for the search, which learns how much of it it may take.
+template <int32_t WordCount>
+size_t SearchStackBytes(TSearch<WordCount>& search, int32_t lines) {
+  const size_t bytes = TSearch<WordCount>::StackBytesFor(lines);
+  // What the thread keeps above Prove and a ply's frames between two looks at the room.
+  search.StackRoom = bytes - (size_t(1) << 20);
+  return bytes;
+}
+
 template <int32_t WordCount>
 void RunThreads(TRootWork<WordCount>& work, std::vector<std::unique_ptr<TSearch<WordCount>>>& searches,
                 const TSolveOptions& options, TClock::time_point start) {
-  std::vector<std::thread> threads;
-  for (auto& search : searches) threads.emplace_back(ProveFirstLines<WordCount>, std::ref(work), std::ref(*search));
+  std::vector<std::unique_ptr<TSearchThread>> threads;
+  for (auto& search : searches) {
+    TSearch<WordCount>* own = search.get();
+    threads.push_back(std::make_unique<TSearchThread>(SearchStackBytes(*own, work.Tables.Count()),
+                                                      [&work, own] { ProveFirstLines<WordCount>(work, *own); }));
+  }
   Watch(work, searches, int32_t(searches.size()), options, start);
-  for (std::thread& thread : threads) thread.join();
+  for (auto& thread : threads) thread->Join();
 }
 
 // The answer from the outcomes of the first lines, in the search's order.
@@ -228,12 +255,12 @@ void TrySpareMove(TRootWork<WordCount>& work, const std::vector<std::unique_ptr<
   const TStopRule rule{&work.Stop, nullptr, 0, nullptr};
   TProof reply = TProof::Stopped;
   work.ThreadsDone = 0;
-  std::thread thread([&] {
+  TSearchThread thread(SearchStackBytes(*searches[0], work.Tables.Count()), [&] {
     reply = searches[0]->Prove(passed, rule);
     NoteThreadDone(work);
   });
   Watch(work, searches, 1, options, start);
-  thread.join();
+  thread.Join();
   if (reply == TProof::Loss) report.Result = TSolveResult::Win;
   if (reply == TProof::Stopped) report.Result = TSolveResult::Unknown;
 }
@@ -259,9 +286,8 @@ TSolveReport SolveWith(const TRaster& raster, const TLineTables& lineTables, con
   const TSymmetries symmetries(lineTables);
   TMirrorsOf<WordCount> mirrors(tables);
   mirrors.AddFor(raster, lineTables, symmetries);
-  using TLines = TLineSetOf<WordCount>;
-  const TSolvePositionOf<WordCount> rootPosition{TLines::Narrowed(lineTables.OpenIn(root.Mover)),
-                                                 TLines::Narrowed(lineTables.OpenIn(root.Other)), root.Spare};
+  const TSolvePositionOf<WordCount> rootPosition{lineTables.OpenIn<WordCount>(root.Mover),
+                                                 lineTables.OpenIn<WordCount>(root.Other), root.Spare};
   const int32_t threads = std::max(1, std::min(options.Threads, std::max<int32_t>(1, rootPosition.Mover.Count())));
   TTranspositionTable<WordCount> table(TableBytes<WordCount>(options, threads));
   TRootWork<WordCount> work(tables, symmetries, table);
@@ -282,7 +308,7 @@ TSolveReport SolveWith(const TRaster& raster, const TLineTables& lineTables, con
     work.RankDecided[rank] = false;
     work.RankTaken[rank] = false;
   }
-  work.SharedLines.reset(new TSharedLines[work.Lines.size()]);
+  work.SharedLines.resize(work.Lines.size());
   for (size_t i = 0; i < searches.size(); ++i) {
     searches[i]->Variation = int32_t(i);
     searches[i]->Variations = int32_t(searches.size());
@@ -296,10 +322,16 @@ TSolveReport SolveWith(const TRaster& raster, const TLineTables& lineTables, con
     report.Nodes += search->Nodes;
     report.TableHits += search->TableHits;
   }
+  auto stackRanOut = [&] {
+    for (const auto& search : searches)
+      if (search->StackRanOut) return true;
+    return false;
+  };
   const int64_t nodesBeforePass = searches[0]->Nodes;
   Conclude(work, lineTables, root.MoverId, report);
   TrySpareMove(work, searches, options, start, report);
   report.Nodes += searches[0]->Nodes - nodesBeforePass;
+  report.StackRanOut = report.Result == TSolveResult::Unknown && stackRanOut();
   report.Seconds = SecondsSince(start);
   return report;
 }
@@ -314,7 +346,9 @@ TSolveReport SolveFields(const TRaster& raster, const TRootFields& root, const T
     case 3: return SolveWith<3>(raster, tables, root, options, start);
     case 4: return SolveWith<4>(raster, tables, root, options, start);
     case 8: return SolveWith<8>(raster, tables, root, options, start);
-    default: return SolveWith<16>(raster, tables, root, options, start);
+    case 16: return SolveWith<16>(raster, tables, root, options, start);
+    case 32: return SolveWith<32>(raster, tables, root, options, start);
+    default: return SolveWith<SearchWordsMost>(raster, tables, root, options, start);
   }
 }
 

@@ -56,8 +56,10 @@ struct TSolveOptions {
 };
 
 struct TSolveReport {
-  // For the player to move. Unknown only when the time limit ended the solve first.
+  // For the player to move. Unknown only when the time limit ended the solve first, or a
+  // line of play went deeper than a search's stack holds (StackRanOut).
   TSolveResult Result = TSolveResult::Unknown;
+  bool StackRanOut = false;
   // One winning line: the first in the search's order (best rated first, then the
   // game's enumeration order), the same for any number of threads. All zero when none.
   TMove Line{0, 0, 0, 0};

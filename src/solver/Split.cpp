@@ -147,9 +147,8 @@ private:
 template <int32_t WordCount>
 TSplit SplitWith(const TRaster& raster, const TLineTables& lineTables, const TPlayer& mover, const TPlayer& other,
                  int32_t depth) {
-  using TLines = TLineSetOf<WordCount>;
-  const TSolvePositionOf<WordCount> root{TLines::Narrowed(lineTables.OpenIn(mover.RemainingField)),
-                                         TLines::Narrowed(lineTables.OpenIn(other.RemainingField)), 0};
+  const TSolvePositionOf<WordCount> root{lineTables.OpenIn<WordCount>(mover.RemainingField),
+                                         lineTables.OpenIn<WordCount>(other.RemainingField), 0};
   const int32_t playerIds[2] = {mover.Id, other.Id};
   auto splitter = std::make_unique<TSplitter<WordCount>>(raster, lineTables, playerIds);
   TSplit split;
@@ -167,7 +166,9 @@ TSplit SplitPosition(const TRaster& raster, const TPlayer& mover, const TPlayer&
     case 3: return SplitWith<3>(raster, tables, mover, other, depth);
     case 4: return SplitWith<4>(raster, tables, mover, other, depth);
     case 8: return SplitWith<8>(raster, tables, mover, other, depth);
-    default: return SplitWith<16>(raster, tables, mover, other, depth);
+    case 16: return SplitWith<16>(raster, tables, mover, other, depth);
+    case 32: return SplitWith<32>(raster, tables, mover, other, depth);
+    default: return SplitWith<SearchWordsMost>(raster, tables, mover, other, depth);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "solver/Symmetries.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <random>
 
@@ -123,19 +124,30 @@ TBox BoxOfBoard(const TRaster& raster) {
 // line strikes. The lines it maps are mapped onto each other: a whole map is one to one,
 // a partial one (BoardMirrorMaps) its own inverse.
 bool KeepsStrikes(const std::vector<int32_t>& map, const TLineTables& tables) {
-  TSolveLineSet mapped;
-  for (int32_t i = 0; i < tables.Count(); ++i)
-    if (map[size_t(i)] >= 0) mapped.Add(i);
-  auto image = [&](const TSolveLineSet& set) {
-    TSolveLineSet images;
-    ForEachLine(set & mapped, [&](int32_t line) { images.Add(map[size_t(line)]); });
-    return images;
+  // Mapped lines are mapped one to one, so the images of the mapped lines that i strikes
+  // are those that j strikes exactly when each is one of them and they are as many.
+  auto forEachMapped = [&](const uint64_t* set, auto visit) {
+    for (int32_t w = 0; w < tables.Words(); ++w)
+      for (uint64_t bits = set[w]; bits; bits &= bits - 1) {
+        const int32_t line = 64 * w + std::countr_zero(bits);
+        if (map[size_t(line)] >= 0) visit(line);
+      }
+  };
+  auto keeps = [&](const uint64_t* struckByI, const uint64_t* struckByJ) {
+    int32_t fromI = 0, fromJ = 0;
+    bool kept = true;
+    forEachMapped(struckByI, [&](int32_t line) {
+      ++fromI;
+      kept = kept && TLineTables::Holds(struckByJ, map[size_t(line)]);
+    });
+    forEachMapped(struckByJ, [&](int32_t) { ++fromJ; });
+    return kept && fromI == fromJ;
   };
   for (int32_t i = 0; i < tables.Count(); ++i) {
     const int32_t j = map[size_t(i)];
     if (j < 0) continue;
-    if (!(image(tables.OwnStruck(i)) == (tables.OwnStruck(j) & mapped))) return false;
-    if (!(image(tables.OtherStruck(i)) == (tables.OtherStruck(j) & mapped))) return false;
+    if (!keeps(tables.OwnStruck(i), tables.OwnStruck(j))) return false;
+    if (!keeps(tables.OtherStruck(i), tables.OtherStruck(j))) return false;
   }
   return true;
 }
@@ -256,5 +268,7 @@ template TSolvePositionOf<3> TSymmetries::Canonical(const TSolvePositionOf<3>&, 
 template TSolvePositionOf<4> TSymmetries::Canonical(const TSolvePositionOf<4>&, uint64_t&) const;
 template TSolvePositionOf<8> TSymmetries::Canonical(const TSolvePositionOf<8>&, uint64_t&) const;
 template TSolvePositionOf<16> TSymmetries::Canonical(const TSolvePositionOf<16>&, uint64_t&) const;
+template TSolvePositionOf<32> TSymmetries::Canonical(const TSolvePositionOf<32>&, uint64_t&) const;
+template TSolvePositionOf<144> TSymmetries::Canonical(const TSolvePositionOf<144>&, uint64_t&) const;
 
 }  // namespace vexa

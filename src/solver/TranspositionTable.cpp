@@ -99,5 +99,7 @@ template class TTranspositionTable<3>;
 template class TTranspositionTable<4>;
 template class TTranspositionTable<8>;
 template class TTranspositionTable<16>;
+template class TTranspositionTable<32>;
+template class TTranspositionTable<144>;
 
 }  // namespace vexa

@@ -63,13 +63,14 @@ template <int32_t WordCount>
 void TUntouchableAfterLines<WordCount>::TByLowestThreat::Fill(const TLines& touchable, const TLines& threats,
                                                               const TStrikesOf<WordCount>& tables) {
   Used = TLines();
+  Lines.MakeFor(tables.Count());
   ForEachLine(touchable, [&](int32_t line) {
     const int32_t lowest = (tables.OtherStruck(line) & threats).First();
     if (!Used.Has(lowest)) {
       Used.Add(lowest);
-      for (uint64_t& word : Lines[lowest]) word = 0;
+      for (int32_t w = 0; w < WordCount; ++w) Lines.At(lowest, w) = 0;
     }
-    Lines[lowest][line >> 6] |= uint64_t(1) << (line & 63);
+    Lines.At(lowest, line >> 6) |= uint64_t(1) << (line & 63);
   });
 }
 
@@ -77,7 +78,7 @@ template <int32_t WordCount>
 TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::TByLowestThreat::Of(const TLines& threats) const {
   TLines lines;
   ForEachLine(threats & Used, [&](int32_t threat) {
-    for (int32_t w = 0; w < WordCount; ++w) lines.Words[w] |= Lines[threat][w];
+    for (int32_t w = 0; w < WordCount; ++w) lines.Words[w] |= Lines.At(threat, w);
   });
   return lines;
 }
@@ -89,8 +90,9 @@ TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::TByLowestThreat::Of(con
 template <int32_t WordCount>
 void TMadeUntouchable<WordCount>::Fill(const TLines& own, const TLines& touchable, const TLines& threats,
                                        const TStrikesOf<WordCount>& tables) {
+  Lines.MakeFor(tables.Count());
   ForEachLine(own, [&](int32_t maker) {
-    for (uint64_t& word : Lines[maker]) word = 0;
+    for (int32_t w = 0; w < WordCount; ++w) Lines.At(maker, w) = 0;
   });
   ForEachLine(touchable, [&](int32_t line) { AddMakersOf(line, own, threats, tables); });
 }
@@ -105,9 +107,8 @@ template <int32_t WordCount>
 void TMadeUntouchable<WordCount>::FillFrom(const TMadeUntouchable& before, const TLines& threatsBefore,
                                            const TLines& own, const TLines& touchable, const TLines& threats,
                                            const TStrikesOf<WordCount>& tables) {
-  ForEachLine(own, [&](int32_t maker) {
-    for (int32_t w = 0; w < WordCount; ++w) Lines[maker][w] = before.Lines[maker][w];
-  });
+  Lines.MakeFor(tables.Count());
+  ForEachLine(own, [&](int32_t maker) { Lines.CopyRow(maker, before.Lines); });
   TLines changed;
   ForEachLine(threatsBefore - threats, [&](int32_t gone) { changed |= tables.OtherStruck(gone); });
   ForEachLine(touchable & changed, [&](int32_t touched) { AddMakersOf(touched, own, threats, tables); });
@@ -119,7 +120,7 @@ void TMadeUntouchable<WordCount>::AddMakersOf(int32_t line, const TLines& own, c
   // Drawing a line that overlaps this one takes it away instead.
   TLines makers = own - tables.OwnStruck(line);
   ForEachLine(tables.OtherStruck(line) & threats, [&](int32_t threat) { makers &= tables.OtherStruck(threat); });
-  ForEachLine(makers, [&](int32_t maker) { Lines[maker][line >> 6] |= uint64_t(1) << (line & 63); });
+  ForEachLine(makers, [&](int32_t maker) { Lines.At(maker, line >> 6) |= uint64_t(1) << (line & 63); });
 }
 
 template <int32_t WordCount>
@@ -149,6 +150,17 @@ TUntouchableAfterLines<WordCount>::OtherLinesByThreat() const {
   return OtherLines;
 }
 
+template <int32_t WordCount>
+TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::OtherTouchableThreatenedBy(const TLines& threats) const {
+  if constexpr (KeepsSetsByLine<WordCount>) {
+    return OtherLinesByThreat().Of(threats);
+  } else {
+    TLines struck;
+    ForEachLine(threats & Position.Mover, [&](int32_t threat) { struck |= Tables.OtherStruck(threat); });
+    return struck & (Position.Other - Before.Other);
+  }
+}
+
 // As DrawerUntouchableAfter, for both sides and with fewer candidates: a touchable line
 // becomes untouchable only
 // when the move takes away every threat it had, its lowest among them. For the drawer's
@@ -156,7 +168,7 @@ TUntouchableAfterLines<WordCount>::OtherLinesByThreat() const {
 // the drawer's own lines the line strikes.
 template <int32_t WordCount>
 TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::MoverAfter(const TPosition& next, int32_t line) const {
-  const TLines candidates = OtherLinesByThreat().Of(Tables.OwnStruck(line)) & next.Mover;
+  const TLines candidates = OtherTouchableThreatenedBy(Tables.OwnStruck(line)) & next.Mover;
   return (Before.Other & next.Mover) | UnstruckAmong(candidates, next.Other, Tables);
 }
 
@@ -169,7 +181,7 @@ TLineSetOf<WordCount> TUntouchableAfterLines<WordCount>::OtherAfterReply(const T
                                                                          const TLines& otherAfterLine) const {
   const TLines struckThreats = Tables.OwnStruck(line) | Tables.OtherStruck(reply);
   const TLines stillOpen = otherAfterLine & afterReply.Other;
-  const TLines candidates = (OtherLinesByThreat().Of(struckThreats) & afterReply.Other) - stillOpen;
+  const TLines candidates = (OtherTouchableThreatenedBy(struckThreats) & afterReply.Other) - stillOpen;
   return stillOpen | UnstruckAmong(candidates, afterReply.Mover, Tables);
 }
 
@@ -178,6 +190,8 @@ template TUntouchableOf<3> UntouchableIn(const TSolvePositionOf<3>&, const TStri
 template TUntouchableOf<4> UntouchableIn(const TSolvePositionOf<4>&, const TStrikesOf<4>&);
 template TUntouchableOf<8> UntouchableIn(const TSolvePositionOf<8>&, const TStrikesOf<8>&);
 template TUntouchableOf<16> UntouchableIn(const TSolvePositionOf<16>&, const TStrikesOf<16>&);
+template TUntouchableOf<32> UntouchableIn(const TSolvePositionOf<32>&, const TStrikesOf<32>&);
+template TUntouchableOf<144> UntouchableIn(const TSolvePositionOf<144>&, const TStrikesOf<144>&);
 template TLineSetOf<2> DrawerUntouchableAfter(const TSolvePositionOf<2>&, const TLineSetOf<2>&, int32_t,
                                               const TStrikesOf<2>&);
 template TLineSetOf<3> DrawerUntouchableAfter(const TSolvePositionOf<3>&, const TLineSetOf<3>&, int32_t,
@@ -188,15 +202,23 @@ template TLineSetOf<8> DrawerUntouchableAfter(const TSolvePositionOf<8>&, const 
                                               const TStrikesOf<8>&);
 template TLineSetOf<16> DrawerUntouchableAfter(const TSolvePositionOf<16>&, const TLineSetOf<16>&, int32_t,
                                                const TStrikesOf<16>&);
+template TLineSetOf<32> DrawerUntouchableAfter(const TSolvePositionOf<32>&, const TLineSetOf<32>&, int32_t,
+                                               const TStrikesOf<32>&);
+template TLineSetOf<144> DrawerUntouchableAfter(const TSolvePositionOf<144>&, const TLineSetOf<144>&, int32_t,
+                                                const TStrikesOf<144>&);
 template class TMadeUntouchable<2>;
 template class TMadeUntouchable<3>;
 template class TMadeUntouchable<4>;
 template class TMadeUntouchable<8>;
 template class TMadeUntouchable<16>;
+template class TMadeUntouchable<32>;
+template class TMadeUntouchable<144>;
 template class TUntouchableAfterLines<2>;
 template class TUntouchableAfterLines<3>;
 template class TUntouchableAfterLines<4>;
 template class TUntouchableAfterLines<8>;
 template class TUntouchableAfterLines<16>;
+template class TUntouchableAfterLines<32>;
+template class TUntouchableAfterLines<144>;
 
 }  // namespace vexa

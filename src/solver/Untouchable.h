@@ -2,6 +2,10 @@
 // Each player's lines that the other can never take away, worked out for a position from
 // scratch or, much cheaper, from those of the position before the last line.
 
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
 #include "solver/LineSet.h"
 #include "solver/LineTables.h"
 #include "solver/Symmetries.h"
@@ -10,6 +14,43 @@ namespace vexa {
 
 // Each player's lines of a position that no open line of the other strikes: the other can
 // never take them away, only the player's own moves can.
+// Whether the search keeps, at each depth, tables of a set of lines for each line
+// (TSetsByLine below). They pay where a set is a few words. With thousands of lines each
+// would take megabytes at every depth, so the widest searches work the same sets out from
+// the strike tables as they go, which gives the same untouchable lines.
+template <int32_t WordCount>
+constexpr bool KeepsSetsByLine = WordCount <= 16;
+
+// A set of lines for each line of a solve, as plain words. Inline where the search keeps
+// such tables at every depth (KeepsSetsByLine), as before each fill they would otherwise
+// be looked up anew; elsewhere made when first filled and kept for the next fill, as the
+// square of thousands of lines takes megabytes.
+template <int32_t WordCount>
+class TSetsByLine {
+public:
+  void MakeFor(int32_t lines) {
+    if constexpr (!Inline)
+      if (Words.size() < size_t(lines) * WordCount) Words.resize(size_t(lines) * WordCount);
+  }
+  // The line's set as the same of another table.
+  void CopyRow(int32_t line, const TSetsByLine& from) {
+    std::memcpy(&At(line, 0), &from.At(line, 0), sizeof(uint64_t) * WordCount);
+  }
+  // The word of the line's set.
+  uint64_t& At(int32_t line, int32_t word) {
+    if constexpr (Inline) return Words[line][word];
+    else return Words[size_t(line) * WordCount + size_t(word)];
+  }
+  const uint64_t& At(int32_t line, int32_t word) const {
+    if constexpr (Inline) return Words[line][word];
+    else return Words[size_t(line) * WordCount + size_t(word)];
+  }
+
+private:
+  static constexpr bool Inline = KeepsSetsByLine<WordCount>;
+  std::conditional_t<Inline, uint64_t[TLineSetOf<WordCount>::Capacity][WordCount], std::vector<uint64_t>> Words;
+};
+
 template <int32_t WordCount>
 struct TUntouchableOf {
   TLineSetOf<WordCount> Mover;
@@ -31,7 +72,7 @@ TLineSetOf<WordCount> DrawerUntouchableAfter(const TSolvePositionOf<WordCount>& 
 
 // One player's touchable lines, listed by each of his lines whose drawing makes them
 // untouchable. Rows are filled only for his open lines, the only ones asked about, so the
-// whole never needs clearing. Large (up to 8 KiB); meant to live on the stack of one node.
+// whole never needs clearing.
 template <int32_t WordCount>
 class TMadeUntouchable {
 public:
@@ -50,12 +91,12 @@ public:
   // the second are in untouchableBefore.
   TLines UntouchableAfter(const TLines& untouchableBefore, const TLines& openAfter, int32_t line) const {
     TLines made;
-    for (int32_t w = 0; w < WordCount; ++w) made.Words[w] = Lines[line][w];
+    for (int32_t w = 0; w < WordCount; ++w) made.Words[w] = Lines.At(line, w);
     return (untouchableBefore | made) & openAfter;
   }
 
 private:
-  uint64_t Lines[TLineSetOf<WordCount>::Capacity][WordCount];
+  TSetsByLine<WordCount> Lines;
 
   void AddMakersOf(int32_t line, const TLines& own, const TLines& threats, const TStrikesOf<WordCount>& tables);
 };
@@ -72,12 +113,18 @@ struct TListingOf {
 // untouchable: nobody's, the mover's or the other's.
 enum class TListedByMakers { None, MoverLines, OtherLines };
 
+// The listing asked for where the search keeps such tables, else none.
+template <int32_t WordCount>
+constexpr TListedByMakers ListedWhereKept(TListedByMakers listed) {
+  return KeepsSetsByLine<WordCount> ? listed : TListedByMakers::None;
+}
+
 // The untouchable lines after each of many lines of one position, both sides, at a
 // fraction of their cost from scratch: the other's touchable lines are sorted once by
 // their lowest threat, and only those whose lowest threat a line takes away are looked at
 // after it; one player's, when asked for, are listed once by the lines that make them
 // untouchable. Large: two tables of a set of lines for each line (16 KiB with four words,
-// 256 KiB with sixteen).
+// 256 KiB with sixteen), which the widest searches do without (KeepsSetsByLine).
 template <int32_t WordCount>
 class TUntouchableAfterLines {
 public:
@@ -120,8 +167,9 @@ public:
     if (Listed == TListedByMakers::OtherLines) return ByMaker.UntouchableAfter(Before.Other, afterOwnLine.Other, line);
     return DrawerUntouchableAfter(afterOwnLine, Before.Other, line, Tables);
   }
-  // The listed player's listing, where one is (not TListedByMakers::None).
+  // The listed player's listing, or none (TListedByMakers::None).
   TListingOf<WordCount> Listing() const {
+    if (Listed == TListedByMakers::None) return TListingOf<WordCount>{};
     return TListingOf<WordCount>{&ByMaker, Listed == TListedByMakers::MoverLines ? Position.Other : Position.Mover};
   }
   TUntouchableOf<WordCount> After(const TPosition& next, int32_t line) const {
@@ -133,7 +181,7 @@ private:
   // Rows are filled only for threats in Used, so the whole never needs clearing.
   struct TByLowestThreat {
     TLines Used;
-    uint64_t Lines[TLineSetOf<WordCount>::Capacity][WordCount];
+    TSetsByLine<WordCount> Lines;
 
     void Fill(const TLines& touchable, const TLines& threats, const TStrikesOf<WordCount>& tables);
     // The lines whose lowest threat is one of these.
@@ -151,6 +199,10 @@ private:
   mutable bool OtherLinesFilled = false;
 
   const TByLowestThreat& OtherLinesByThreat() const;
+  // The other's touchable lines that lose a threat when these lines of the mover go:
+  // with the table, only those whose lowest threat goes, else every one. Either holds every
+  // line that losing them can make untouchable.
+  TLines OtherTouchableThreatenedBy(const TLines& threats) const;
 };
 
 }  // namespace vexa

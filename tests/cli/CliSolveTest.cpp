@@ -24,7 +24,7 @@ TEST(CliSolve, AnswersForThePlayerToMove) {
   }
 }
 
-// Too large for the search, settled by the mirror answers: an empty symmetric board for
+// Settled at once by the mirror answers, without a search: an empty symmetric board for
 // the first player, the Ring (its centre a hole) against the player to move, also after
 // a first line, and then for player 1.
 TEST(CliSolve, MirrorAnswersSettleSymmetricBoardsOfAnySize) {
@@ -65,6 +65,21 @@ TEST(CliSolve, TimeRunningOutIsUnknownWithExitZero) {
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
   EXPECT_NE(run.Out.find("\"result\": \"unknown\", \"line\": null"), std::string::npos) << run.Out;
   EXPECT_EQ(run.Err, "");  // no progress line when stderr is no terminal
+  // Positions of thousands of lines in one region are searched as well, and give up the
+  // same way; every first line the mirror answers settle is listed.
+  const std::vector<std::vector<std::string>> large = {
+      {"solve", "20x20", "--moves", "1,1,h", "--time-limit", "0.3"},
+      {"solve", "50x50", "--moves", "1,1,h", "--time-limit", "0.3"},
+  };
+  for (const std::vector<std::string>& args : large) {
+    const TCliRun wide = RunCli(args);
+    ASSERT_EQ(wide.ExitCode, 0) << wide.Err;
+    EXPECT_NE(wide.Out.find("Result: unknown (time limit reached; proven so far: 0 of "), std::string::npos)
+        << wide.Out;
+  }
+  const TCliRun all = RunCli({"solve", "20x20", "--all", "--time-limit", "0.3"});
+  ASSERT_EQ(all.ExitCode, 0) << all.Err;
+  EXPECT_NE(all.Out.find("Winning lines proven so far (4): 9,9,h 9,9,v 9,9,r 9,9,f\n"), std::string::npos) << all.Out;
 }
 
 TEST(CliSolve, BadInputIsRefusedWithAReason) {
@@ -82,8 +97,6 @@ TEST(CliSolve, BadInputIsRefusedWithAReason) {
       {"solve", "6x6", "--all=yes"},
       {"solve", "6x6", "--moves", "9,9,h"},
       {"solve", "6x6", "--moves", "1,1"},
-      {"solve", "20x20", "--moves", "1,1,h"},  // more open lines than the solver numbers, and no mirror
-      {"solve", "20x20", "--all"},             // a mirror win does not give every winning line
       {"solve", "no-such-board-file"},
   };
   for (const std::vector<std::string>& args : cases) {
@@ -106,6 +119,13 @@ TEST(CliSolve, SplitListsUnitsWithTheirMovesAfterTheGivenOnes) {
   EXPECT_EQ(text.Out.rfind("Player to move: 0 (14 open lines)\nUnits at depth 2: 0 to solve, 6 settled, 8 twins\n", 0),
             0u)
       << text.Out;
+  // A board of more lines than 1024 splits like any other.
+  const TCliRun large = RunCli({"solve", "20x20", "--split", "1"});
+  ASSERT_EQ(large.ExitCode, 0) << large.Err;
+  EXPECT_EQ(large.Out.rfind(
+                "Player to move: 0 (1224 open lines)\nUnits at depth 1: 169 to solve, 4 settled, 1051 twins\n", 0),
+            0u)
+      << large.Out;
 }
 
 TEST(CliSolve, SplitRefusesBadDepthsAndOptionsOfASolve) {
@@ -117,7 +137,6 @@ TEST(CliSolve, SplitRefusesBadDepthsAndOptionsOfASolve) {
       {"solve", "6x6", "--split"},
       {"solve", "6x6", "--split", "1", "--all"},
       {"solve", "6x6", "--split", "1", "--time-limit", "5"},
-      {"solve", "20x20", "--split", "1"},
   };
   for (const std::vector<std::string>& args : cases) {
     const TCliRun run = RunCli(args);

@@ -10,6 +10,7 @@
 
 #include "engine_fixture.h"
 #include "players/LineBoard.h"
+#include "players/MirrorAnswer.h"
 #include "players/StrongPlayer.h"
 #include "players/StrongSearch.h"
 #include "solver/LineTables.h"
@@ -156,14 +157,16 @@ TEST_F(StrongTest, PlaysAWinningLineWhereverTheSolverSettlesThePosition) {
 }
 
 // Late positions of a large board, far more open lines than the solver searches together
-// but in small independent groups: by the clock strength 6 plays them exactly too. Where
-// its own count of the largest contested group rules the solver out, the solver indeed
-// refuses, so that rule never costs an exact answer.
+// quickly but in small independent groups: by the clock strength 6 plays them exactly
+// too. Where its own count of the largest contested group rules the solver out, the
+// solver given the move's share of time settles nothing beyond what the mirror answers,
+// which strength 6 plays by itself, already settle, so that rule costs no exact answer.
 TEST_F(StrongTest, PlaysLargeBoardsExactlyOnceTheirGroupsAreSmall) {
-  int32_t settled = 0, refused = 0;
+  int32_t settled = 0, ruledOut = 0;
   for (int32_t round = 0; round < 3; ++round) {
     Start(TRaster(24, 24));
     const TLineGeometry geometry(game.Field->Width, game.Field->Height);
+    const TMirrorAnswer mirror(geometry);
     TLineBoard board;
     for (;;) {
       if (!game.Players[game.Current]->HasMoves()) break;
@@ -171,8 +174,15 @@ TEST_F(StrongTest, PlaysLargeBoardsExactlyOnceTheirGroupsAreSmall) {
       const int32_t group = board.LargestContestedGroup();
       const TPlayer& mover = *game.Players[game.Current];
       const TPlayer& other = *game.Players[mover.Id ^ 1];
-      if (group > 256 && refused++ < 4) {
-        EXPECT_THROW(SolvePosition(*game.Raster, mover, other, {}), TTooManyLines);
+      if (group > 256 && ruledOut++ < 4) {
+        TSolveOptions share;
+        share.SecondsLimit = TStrongSettings().MoveSeconds / 4;
+        const TSolveReport report = SolvePosition(*game.Raster, mover, other, share);
+        if (report.Result != TSolveResult::Unknown) {
+          TLineBoard copy = board;
+          EXPECT_TRUE(mirror.MoverLoses(board, mover.Id) || mirror.Find(copy, mover.Id) >= 0)
+              << "open lines " << LinesOpenToEither(game);
+        }
       } else if (group <= 12 && LinesOpenToEither(game) <= 300) {
         ASSERT_GT(LinesOpenToEither(game), 256);
         TSolveOptions all;
@@ -194,7 +204,7 @@ TEST_F(StrongTest, PlaysLargeBoardsExactlyOnceTheirGroupsAreSmall) {
     }
   }
   EXPECT_GT(settled, 0);
-  EXPECT_GT(refused, 0);
+  EXPECT_GT(ruledOut, 0);
 }
 
 // With a budget in nodes and the same seed a whole game repeats line by line, and the

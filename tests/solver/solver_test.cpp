@@ -35,7 +35,7 @@ TReferenceGame GameAfter(const TRaster& raster, const std::vector<TMove>& lines)
 }
 
 // The open lines of a field, in the sets of four words these tests work with.
-TLineSet OpenLines(const TLineTables& tables, const TField& field) { return TLineSet::Narrowed(tables.OpenIn(field)); }
+TLineSet OpenLines(const TLineTables& tables, const TField& field) { return tables.OpenIn<LineSetWords>(field); }
 
 TSolveReport Solve(const TReferenceGame& game, bool all, int32_t threads = 1, int32_t setWords = 0,
                    bool byRegions = false, int32_t itemsValued = 40) {
@@ -67,7 +67,7 @@ bool ExpectSolvedExactly(const TReferenceGame& game, const std::string& name) {
   const TSolveReport one = Solve(game, false);
   EXPECT_EQ(one.Result, all.Result) << name;
   // The search built for wider sets of lines, which larger boards use.
-  for (int32_t words : {3, 4, 8, 16}) {
+  for (int32_t words : {3, 4, 8, 16, 32, SearchWordsMost}) {
     const TSolveReport wide = Solve(game, true, 1, words);
     EXPECT_EQ(wide.Result, all.Result) << name << ", " << words << " words";
     EXPECT_EQ(Describe(wide.WinningLines), Describe(all.WinningLines)) << name << ", " << words << " words";
@@ -181,8 +181,9 @@ TEST(SolverTables, FollowTheBookkeepingAlongRandomGames) {
     for (int round = 0; round < 5; ++round) {
       TReferenceGame game(raster);
       const TLineTables tables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
-      TSolveLineSet open[2] = {tables.OpenIn(game.Players[0].RemainingField),
-                               tables.OpenIn(game.Players[1].RemainingField)};
+      const TStrikesOf<16> strikes(tables);
+      TLineSetOf<16> open[2] = {tables.OpenIn<16>(game.Players[0].RemainingField),
+                                tables.OpenIn<16>(game.Players[1].RemainingField)};
       for (;;) {
         const std::vector<TMove> lines = game.OpenLines(game.ToMove);
         if (lines.empty()) break;
@@ -190,50 +191,48 @@ TEST(SolverTables, FollowTheBookkeepingAlongRandomGames) {
         const int32_t number = tables.NumberOf(line);
         ASSERT_GE(number, 0);
         ASSERT_TRUE(open[game.ToMove].Has(number));
-        open[game.ToMove] -= tables.OwnStruck(number);
-        open[game.ToMove ^ 1] -= tables.OtherStruck(number);
+        open[game.ToMove] -= strikes.OwnStruck(number);
+        open[game.ToMove ^ 1] -= strikes.OtherStruck(number);
         ASSERT_TRUE(game.Play(line));
         for (int32_t p = 0; p < 2; ++p)
-          ASSERT_TRUE(open[p] == tables.OpenIn(game.Players[p].RemainingField)) << "player " << p;
+          ASSERT_TRUE(open[p] == tables.OpenIn<16>(game.Players[p].RemainingField)) << "player " << p;
       }
       EXPECT_TRUE(open[game.ToMove].Empty());
     }
 }
 
-// The untouchable lines carried from position to position along whole games, as the
-// search carries them, against those worked out from scratch: a line missed there would
-// only weaken the bounds, which no answer shows.
-TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
+template <int32_t WordCount>
+void ExpectUntouchableCarriedAlongRandomGames() {
   std::mt19937 random(5);
   for (const TRaster& raster : BoardsForRandomGames())
     for (int round = 0; round < 5; ++round) {
       const TReferenceGame game(raster);
       const TLineTables lineTables(raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
-      const TStrikesOf<LineSetWords> tables(lineTables);
-      TSolvePosition position{OpenLines(lineTables, game.Players[0].RemainingField),
-                              OpenLines(lineTables, game.Players[1].RemainingField), 0};
-      TUntouchable carried = UntouchableIn(position, tables);
+      const TStrikesOf<WordCount> tables(lineTables);
+      TSolvePositionOf<WordCount> position{lineTables.OpenIn<WordCount>(game.Players[0].RemainingField),
+                                           lineTables.OpenIn<WordCount>(game.Players[1].RemainingField), 0};
+      TUntouchableOf<WordCount> carried = UntouchableIn(position, tables);
       // The first player's listing, derived from the last position's at every move, as
       // the search derives a node's from its parent's.
-      std::unique_ptr<TUntouchableAfterLines<LineSetWords>> firstListed;
+      std::unique_ptr<TUntouchableAfterLines<WordCount>> firstListed;
       // One made once and reset for every position, as the search keeps one for each
       // depth: nothing of an earlier position may show through.
-      auto reused = std::make_unique<TUntouchableAfterLines<LineSetWords>>(tables);
+      auto reused = std::make_unique<TUntouchableAfterLines<WordCount>>(tables);
       bool firstToMove = true;
       while (!position.Mover.Empty()) {
         std::vector<int32_t> lines;
         ForEachLine(position.Mover, [&](int32_t line) { lines.push_back(line); });
-        auto derived = std::make_unique<TUntouchableAfterLines<LineSetWords>>(
+        auto derived = std::make_unique<TUntouchableAfterLines<WordCount>>(
             position, carried, tables, firstToMove ? TListedByMakers::MoverLines : TListedByMakers::OtherLines,
-            firstListed ? firstListed->Listing() : TListingOf<LineSetWords>{});
+            firstListed ? firstListed->Listing() : TListingOf<WordCount>{});
         ForEachLine(firstToMove ? position.Mover : position.Other, [&](int32_t own) {
           if (firstToMove) {
-            const TSolvePosition next{position.Other - tables.OtherStruck(own), position.Mover - tables.OwnStruck(own),
-                                      0};
+            const TSolvePositionOf<WordCount> next{position.Other - tables.OtherStruck(own),
+                                                   position.Mover - tables.OwnStruck(own), 0};
             ASSERT_TRUE(derived->OtherAfter(next, own) == UntouchableIn(next, tables).Other) << "derived, " << own;
           } else {
-            const TSolvePosition afterOwn{position.Mover - tables.OtherStruck(own),
-                                          position.Other - tables.OwnStruck(own), 0};
+            const TSolvePositionOf<WordCount> afterOwn{position.Mover - tables.OtherStruck(own),
+                                                       position.Other - tables.OwnStruck(own), 0};
             ASSERT_TRUE(derived->OtherAfterOwnLine(afterOwn, own) == UntouchableIn(afterOwn, tables).Other)
                 << "derived, the other's " << own;
           }
@@ -245,18 +244,18 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
         for (const TListedByMakers listed :
              {TListedByMakers::None, TListedByMakers::MoverLines, TListedByMakers::OtherLines}) {
           reused->Reset(position, carried, listed);
-          const TUntouchableAfterLines<LineSetWords>& afterLines = *reused;
+          const TUntouchableAfterLines<WordCount>& afterLines = *reused;
           for (int32_t any : lines) {
-            const TSolvePosition next{position.Other - tables.OtherStruck(any), position.Mover - tables.OwnStruck(any),
-                                      0};
-            const TUntouchable sorted = afterLines.After(next, any);
-            const TUntouchable fresh = UntouchableIn(next, tables);
+            const TSolvePositionOf<WordCount> next{position.Other - tables.OtherStruck(any),
+                                                   position.Mover - tables.OwnStruck(any), 0};
+            const TUntouchableOf<WordCount> sorted = afterLines.After(next, any);
+            const TUntouchableOf<WordCount> fresh = UntouchableIn(next, tables);
             ASSERT_TRUE(sorted.Mover == fresh.Mover && sorted.Other == fresh.Other)
                 << "after line " << any << ", listed " << int(listed);
             // And after every reply to it.
             ForEachLine(next.Mover, [&](int32_t reply) {
-              const TSolvePosition afterReply{next.Other - tables.OtherStruck(reply),
-                                              next.Mover - tables.OwnStruck(reply), 0};
+              const TSolvePositionOf<WordCount> afterReply{next.Other - tables.OtherStruck(reply),
+                                                           next.Mover - tables.OwnStruck(reply), 0};
               ASSERT_TRUE(afterLines.OtherAfterReply(afterReply, any, reply, sorted.Mover) ==
                           UntouchableIn(afterReply, tables).Other)
                   << "after line " << any << " and reply " << reply;
@@ -264,20 +263,20 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
           }
           // Every line of the other, drawn while the mover passes.
           ForEachLine(position.Other, [&](int32_t own) {
-            const TSolvePosition afterOwn{position.Mover - tables.OtherStruck(own),
-                                          position.Other - tables.OwnStruck(own), 0};
-            const TLineSet ownUntouchable = afterLines.OtherAfterOwnLine(afterOwn, own);
+            const TSolvePositionOf<WordCount> afterOwn{position.Mover - tables.OtherStruck(own),
+                                                       position.Other - tables.OwnStruck(own), 0};
+            const TLineSetOf<WordCount> ownUntouchable = afterLines.OtherAfterOwnLine(afterOwn, own);
             ASSERT_TRUE(ownUntouchable == UntouchableIn(afterOwn, tables).Other)
                 << "after the other's line " << own << ", listed " << int(listed);
             if (listed != TListedByMakers::OtherLines) return;
             // And every second line of his, through the listing derived for afterOwn.
-            TMadeUntouchable<LineSetWords> made;
-            const TListingOf<LineSetWords> listing = afterLines.Listing();
+            TMadeUntouchable<WordCount> made;
+            const TListingOf<WordCount> listing = afterLines.Listing();
             made.FillFrom(*listing.Made, listing.Threats, afterOwn.Other, afterOwn.Other - ownUntouchable,
                           afterOwn.Mover, tables);
             ForEachLine(afterOwn.Other, [&](int32_t second) {
-              const TSolvePosition afterBoth{afterOwn.Mover - tables.OtherStruck(second),
-                                             afterOwn.Other - tables.OwnStruck(second), 0};
+              const TSolvePositionOf<WordCount> afterBoth{afterOwn.Mover - tables.OtherStruck(second),
+                                                          afterOwn.Other - tables.OwnStruck(second), 0};
               ASSERT_TRUE(made.UntouchableAfter(ownUntouchable, afterBoth.Other, second) ==
                           UntouchableIn(afterBoth, tables).Other)
                   << "after the other's lines " << own << " and " << second;
@@ -285,15 +284,24 @@ TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
           });
         }
         const int32_t line = lines[random() % lines.size()];
-        const TUntouchableAfterLines afterLines(position, carried, tables, TListedByMakers::None);
-        position =
-            TSolvePosition{position.Other - tables.OtherStruck(line), position.Mover - tables.OwnStruck(line), 0};
-        carried = TUntouchable{afterLines.MoverAfter(position, line),
-                               DrawerUntouchableAfter(position, carried.Mover, line, tables)};
-        const TUntouchable fresh = UntouchableIn(position, tables);
+        const TUntouchableAfterLines<WordCount> afterLines(position, carried, tables, TListedByMakers::None);
+        position = TSolvePositionOf<WordCount>{position.Other - tables.OtherStruck(line),
+                                               position.Mover - tables.OwnStruck(line), 0};
+        carried = TUntouchableOf<WordCount>{afterLines.MoverAfter(position, line),
+                                            DrawerUntouchableAfter(position, carried.Mover, line, tables)};
+        const TUntouchableOf<WordCount> fresh = UntouchableIn(position, tables);
         ASSERT_TRUE(carried.Mover == fresh.Mover && carried.Other == fresh.Other) << "after line " << line;
       }
     }
+}
+
+// The untouchable lines carried from position to position along whole games, as the
+// search carries them, against those worked out from scratch: a line missed there would
+// only weaken the bounds, which no answer shows. With sets of a few words, as searches of
+// up to 1024 lines keep tables by line, and with more, as the widest work without them.
+TEST(SolverUntouchable, CarriedAlongRandomGamesAsFromScratch) {
+  ExpectUntouchableCarriedAlongRandomGames<LineSetWords>();
+  ExpectUntouchableCarriedAlongRandomGames<32>();
 }
 
 // Calls visit(game, lineTables, tables, position) at every position along random games
@@ -513,9 +521,29 @@ TEST(SolverTranspositionTable, TellsApartPositionsOfOneHash) {
   }
 }
 
-TEST(SolverTables, RefuseMoreLinesThanTheyCanNumber) {
-  const TReferenceGame game(TRaster(20, 20));  // 18 x 18 squares: more than 1024 lines in one region
-  EXPECT_THROW(Solve(game, false), TTooManyLines);
+// Positions of more than 1024 lines in one region are searched like any other. On an
+// empty board the player to move wins with a line through the centre and the mirror
+// answers, which the search finds at its first nodes (1224 open lines on 20 x 20, in sets
+// of 32 words; 9024 on 50 x 50, in the widest). Off the centre no answer comes in a
+// moment, and the solve gives up when told to, region split and all.
+TEST(SolverWide, PositionsOfThousandsOfLinesAreSearched) {
+  for (int32_t size : {20, 50}) {
+    const TReferenceGame game(TRaster(size, size));
+    const TSolveReport report =
+        SolveFields(game.Raster, TRootFields{game.Players[0].RemainingField, game.Players[1].RemainingField, 0, 0},
+                    TSolveOptions{});
+    EXPECT_EQ(report.Result, TSolveResult::Win) << size << "x" << size;
+    const int32_t centre = size / 2 - 1;
+    EXPECT_EQ(report.Line.X, centre) << size << "x" << size;
+    EXPECT_EQ(report.Line.Y, centre) << size << "x" << size;
+    EXPECT_LE(report.Nodes, 3) << size << "x" << size;
+  }
+  TSolveOptions options;
+  options.SecondsLimit = 0.2;
+  const TReferenceGame offCentre = GameAfter(TRaster(20, 20), {H(1, 1)});
+  const TSolveReport report = SolvePosition(offCentre.Raster, offCentre.Players[1], offCentre.Players[0], options);
+  EXPECT_EQ(report.Result, TSolveResult::Unknown);
+  EXPECT_FALSE(report.StackRanOut);
 }
 
 TEST(SolverExhaustive, TableOfPositions) {
@@ -1079,10 +1107,11 @@ void ExpectMostMovesOfRandomSets(const TLineTables& lineTables, std::mt19937& ra
 }
 
 TEST(SolverRegions, MostMovesOfRandomSets) {
-  // The last two of more lines than four words hold, as large regions are searched with.
+  // The last four of more lines than four words hold, as large regions are searched with.
   const TRaster boards[] = {TRaster(7, 7),   TRaster(8, 8),         TRaster(9, 9),
                             TRaster(10, 9),  RasterFromRows(Holes), RasterFromRows(OuterRing),
-                            TRaster(12, 12), TRaster(17, 17)};
+                            TRaster(12, 12), TRaster(17, 17),       TRaster(20, 20),
+                            TRaster(30, 30)};
   std::mt19937 random(3);
   for (const TRaster& raster : boards) {
     const TReferenceGame game(raster);
@@ -1093,6 +1122,8 @@ TEST(SolverRegions, MostMovesOfRandomSets) {
     ExpectMostMovesOfRandomSets<4>(tables, random);
     ExpectMostMovesOfRandomSets<8>(tables, random);
     ExpectMostMovesOfRandomSets<16>(tables, random);
+    ExpectMostMovesOfRandomSets<32>(tables, random);
+    ExpectMostMovesOfRandomSets<SearchWordsMost>(tables, random);
   }
 }
 
@@ -1108,11 +1139,32 @@ TEST(SolverThreads, SameAnswerForAnyThreadCount) {
       EXPECT_EQ(Describe({many.Line}), Describe({one.Line}));
       const TSolveReport manyAll = Solve(game, true, threads);
       EXPECT_EQ(Describe(manyAll.WinningLines), Describe(oneAll.WinningLines));
-      // And with the widest sets, as regions of up to 1024 lines are searched.
-      const TSolveReport wideAll = Solve(game, true, threads, 16);
-      EXPECT_EQ(Describe(wideAll.WinningLines), Describe(oneAll.WinningLines));
+      // And with wider sets, as regions of up to 1024 lines are searched, and the widest.
+      for (int32_t words : {16, SearchWordsMost}) {
+        const TSolveReport wideAll = Solve(game, true, threads, words);
+        EXPECT_EQ(Describe(wideAll.WinningLines), Describe(oneAll.WinningLines)) << words << " words";
+      }
     }
   }
+}
+
+// A search with no room left on its stack stops rather than going deeper, and says why;
+// with room, the same search proves the position.
+TEST(SolverSearch, StopsWhereItsStackRunsOut) {
+  const TReferenceGame game = GameAfter(TRaster(6, 6), {});
+  const TLineTables lineTables(game.Raster, game.Players[0].RemainingField, game.Players[1].RemainingField);
+  const TStrikesOf<LineSetWords> tables(lineTables);
+  const TSymmetries symmetries(lineTables);
+  const TSolvePosition position{OpenLines(lineTables, game.Players[0].RemainingField),
+                                OpenLines(lineTables, game.Players[1].RemainingField), 0};
+  TTranspositionTable<LineSetWords> table(size_t(1) << 20);
+  TSearch<LineSetWords> search(tables, symmetries, table);
+  search.StackRoom = 0;
+  EXPECT_EQ(search.Prove(position, TStopRule{}), TProof::Stopped);
+  EXPECT_TRUE(search.StackRanOut);
+  search.StackRoom = size_t(1) << 20;
+  EXPECT_NE(search.Prove(position, TStopRule{}), TProof::Stopped);
+  EXPECT_FALSE(search.StackRanOut);
 }
 
 // Threads proving one position share out its lines. A line that another thread has taken
@@ -1135,10 +1187,10 @@ TEST(SolverThreads, LinesTakenUpByOthersAreStillProven) {
                                  };
                                  const TProof alone = prove(nullptr, 0);
                                  for (int32_t variation : {0, 1}) {
-                                   TSharedLines noneTaken;
+                                   TSharedLines noneTaken(tables.Count());
                                    EXPECT_EQ(prove(&noneTaken, variation), alone);
-                                   TSharedLines allTaken;
-                                   for (std::atomic<bool>& taken : allTaken.Taken) taken = true;
+                                   TSharedLines allTaken(tables.Count());
+                                   for (int32_t line = 0; line < tables.Count(); ++line) allTaken.Taken[line] = true;
                                    EXPECT_EQ(prove(&allTaken, variation), alone);
                                  }
                                  (alone == TProof::Win ? wins : losses)++;
@@ -1151,7 +1203,7 @@ TEST(SolverThreads, LinesTakenUpByOthersAreStillProven) {
 // lines, and only the first list. A proof that the replier loses refutes every listed
 // line; a win for him may leave some unrefuted.
 TEST(SolverProgress, CountsEachListedReplyOnceAndAllOfThemWhenTheReplierLoses) {
-  TSharedLines shared;
+  TSharedLines shared(10);
   EXPECT_EQ(shared.LinesToRefute(), -1);
   const int32_t first[] = {4, 7, 9};
   const int32_t second[] = {1, 2};
@@ -1169,7 +1221,7 @@ TEST(SolverProgress, CountsEachListedReplyOnceAndAllOfThemWhenTheReplierLoses) {
                                  const TSymmetries symmetries(lineTables);
                                  TTranspositionTable<LineSetWords> table(size_t(1) << 20);
                                  TSearch<LineSetWords> search(tables, symmetries, table);
-                                 TSharedLines progress;
+                                 TSharedLines progress(tables.Count());
                                  const TProof proof = search.Prove(position, TStopRule{}, &progress);
                                  if (progress.LinesToRefute() < 0) return;
                                  ++listed;
