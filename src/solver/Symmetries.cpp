@@ -124,24 +124,17 @@ TBox BoxOfBoard(const TRaster& raster) {
 // line strikes. The lines it maps are mapped onto each other: a whole map is one to one,
 // a partial one (BoardMirrorMaps) its own inverse.
 bool KeepsStrikes(const std::vector<int32_t>& map, const TLineTables& tables) {
-  // Mapped lines are mapped one to one, so the images of the mapped lines that i strikes
-  // are those that j strikes exactly when each is one of them and they are as many.
-  auto forEachMapped = [&](const uint64_t* set, auto visit) {
-    for (int32_t w = 0; w < tables.Words(); ++w)
-      for (uint64_t bits = set[w]; bits; bits &= bits - 1) {
-        const int32_t line = 64 * w + std::countr_zero(bits);
-        if (map[size_t(line)] >= 0) visit(line);
-      }
-  };
+  // Enough to check that each mapped line j = map(i) strikes the images of the mapped
+  // lines that i strikes: the map is one to one on the mapped lines, so summed over all
+  // of them the counts of the two sides are the same, and an image set contained in a set
+  // no larger is all of it.
   auto keeps = [&](const uint64_t* struckByI, const uint64_t* struckByJ) {
-    int32_t fromI = 0, fromJ = 0;
-    bool kept = true;
-    forEachMapped(struckByI, [&](int32_t line) {
-      ++fromI;
-      kept = kept && TLineTables::Holds(struckByJ, map[size_t(line)]);
-    });
-    forEachMapped(struckByJ, [&](int32_t) { ++fromJ; });
-    return kept && fromI == fromJ;
+    for (int32_t w = 0; w < tables.Words(); ++w)
+      for (uint64_t bits = struckByI[w]; bits; bits &= bits - 1) {
+        const int32_t image = map[size_t(64 * w + std::countr_zero(bits))];
+        if (image >= 0 && !TLineTables::Holds(struckByJ, image)) return false;
+      }
+    return true;
   };
   for (int32_t i = 0; i < tables.Count(); ++i) {
     const int32_t j = map[size_t(i)];
