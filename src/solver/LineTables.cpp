@@ -200,6 +200,13 @@ void AppendWords(std::vector<uint64_t>& words, const TLineSetOf<WordCount>& set)
   words.insert(words.end(), set.Words, set.Words + WordCount);
 }
 
+template <int32_t WordCount>
+void Flatten(std::vector<TLineSetOf<WordCount>>& sets, std::vector<uint64_t>& words) {
+  words.reserve(sets.size() * WordCount);
+  for (const TLineSetOf<WordCount>& set : sets) AppendWords(words, set);
+  std::vector<TLineSetOf<WordCount>>().swap(sets);
+}
+
 }  // namespace
 
 // Works out what each line strikes in sets of WordCount words, renumbers the lines by
@@ -235,11 +242,11 @@ void TLineTables::Derive(const TRaster& raster) {
     sets = std::move(renumbered);
   }
   DeriveReaches(sets);
-  for (size_t i = 0; i < Lines.size(); ++i) {
-    AppendWords(Own, sets.Own[i]);
-    AppendWords(Other, sets.Other[i]);
-    AppendWords(OtherReach, sets.OtherReach[i]);
-  }
+  // One table at a time, each set's memory given back once its words are kept: with
+  // thousands of lines each table takes some 10 MB.
+  Flatten(sets.Own, Own);
+  Flatten(sets.Other, Other);
+  Flatten(sets.OtherReach, OtherReach);
   AppendWords(Follows, sets.Follows);
 }
 

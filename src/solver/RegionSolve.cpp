@@ -82,6 +82,10 @@ struct TRegion {
 
 void ValueRegion(const TRaster& raster, const TField& mover, const TField& other, int32_t itemsValued, TRegion& region,
                  TGameValues& store, int64_t& positions) {
+  // A region of more lines than a valued region's sets hold is told so before its tables
+  // are made, which for thousands of lines take much of a second and tens of MB.
+  if (std::max(region.Lines[0].size(), region.Lines[1].size()) > size_t(TLineSet::Capacity))
+    throw TTooManyLines("more lines than a valued region's sets hold");
   region.Tables =
       std::make_unique<TLineTables>(raster, OnlyOpen(mover, region.Lines[0]), OnlyOpen(other, region.Lines[1]));
   region.Strikes = std::make_unique<TStrikesOf<LineSetWords>>(*region.Tables);
