@@ -7,7 +7,7 @@
 //   build/bench/vexa_late_positions [SIZE] [STRENGTH] [SEEDS] [STEP] [holes|plain] [PLY]
 //
 // With PLY only the position at that ply of each game is solved. A position is "refused"
-// where more lines are left to search together than the search numbers.
+// where the solver numbers fewer lines than it has (none since searches take any number).
 
 #include <chrono>
 #include <cstdio>
@@ -48,7 +48,7 @@ struct TTried {
   int32_t OpenLines;
   double Seconds;
   bool Solved;
-  bool Refused;  // more lines left to search together than the search numbers
+  bool Refused;  // more lines than the solver numbers
 };
 
 int Run(int argc, char** argv) {
