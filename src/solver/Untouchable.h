@@ -12,8 +12,6 @@
 
 namespace vexa {
 
-// Each player's lines of a position that no open line of the other strikes: the other can
-// never take them away, only the player's own moves can.
 // Whether the search keeps, at each depth, tables of a set of lines for each line
 // (TSetsByLine below). They pay where a set is a few words. With thousands of lines each
 // would take megabytes at every depth, so the widest searches work the same sets out from
@@ -22,9 +20,9 @@ template <int32_t WordCount>
 constexpr bool KeepsSetsByLine = WordCount <= 16;
 
 // A set of lines for each line of a solve, as plain words. Inline where the search keeps
-// such tables at every depth (KeepsSetsByLine), as before each fill they would otherwise
-// be looked up anew; elsewhere made when first filled and kept for the next fill, as the
-// square of thousands of lines takes megabytes.
+// such tables at every depth (KeepsSetsByLine), as they are read in its hottest loops;
+// elsewhere made when first filled and kept for the next fill, as the square of thousands
+// of lines takes megabytes.
 template <int32_t WordCount>
 class TSetsByLine {
 public:
@@ -32,7 +30,7 @@ public:
     if constexpr (!Inline)
       if (Words.size() < size_t(lines) * WordCount) Words.resize(size_t(lines) * WordCount);
   }
-  // The line's set as the same of another table.
+  // Gives the line the set it has in another table.
   void CopyRow(int32_t line, const TSetsByLine& from) {
     std::memcpy(&At(line, 0), &from.At(line, 0), sizeof(uint64_t) * WordCount);
   }
@@ -51,6 +49,8 @@ private:
   std::conditional_t<Inline, uint64_t[TLineSetOf<WordCount>::Capacity][WordCount], std::vector<uint64_t>> Words;
 };
 
+// Each player's lines of a position that no open line of the other strikes: the other can
+// never take them away, only the player's own moves can.
 template <int32_t WordCount>
 struct TUntouchableOf {
   TLineSetOf<WordCount> Mover;
