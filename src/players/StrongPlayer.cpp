@@ -105,7 +105,8 @@ void TStrongPlayer::SolveExactly(TGame& game, const TPlayer& player, TStrongChoi
       choice.Value = StrongWin;
     }
   } catch (const TTooManyLines&) {
-    // Too many lines to search together, so not settled: the search decides.
+    // More lines than the solver numbers, which no board the game accepts has: not
+    // settled, and the search decides.
   }
 }
 
