@@ -94,9 +94,8 @@ struct TStrikeSets {
   std::vector<TLines> Other;
   std::vector<TLines> OtherReach;
   TLines Follows;
-  bool RowsFound = false;
-  // The row neighbours of each line, before and after it (-1 at a row's ends), when
-  // RowsFound.
+  // The row neighbours of each line, before and after it (-1 at a row's ends), where the
+  // lines form rows (FindRows).
   std::vector<int32_t> Before;
   std::vector<int32_t> After;
 
@@ -132,8 +131,9 @@ void CheckStrikesAreMutual(const TStrikeSets<WordCount>& sets) {
   }
 }
 
+// Whether the own strikes form rows, noting each line's neighbours in its row.
 template <int32_t WordCount>
-void FindRows(TStrikeSets<WordCount>& sets) {
+bool FindRows(TStrikeSets<WordCount>& sets) {
   const size_t count = sets.Own.size();
   sets.Before.assign(count, -1);
   sets.After.assign(count, -1);
@@ -143,10 +143,10 @@ void FindRows(TStrikeSets<WordCount>& sets) {
     others.Remove(line);
     return others;
   };
-  sets.RowsFound = true;
+  bool rows = true;
   for (int32_t i = 0; i < sets.Count(); ++i) {
     const TLineSetOf<WordCount> around = neighbours(i);
-    if (!around.AtMostTwo()) sets.RowsFound = false;
+    if (!around.AtMostTwo()) rows = false;
     // A row is walked from one of its ends: a line with one neighbour or none.
     if (placed[size_t(i)] || around.Count() > 1) continue;
     int32_t previous = -1;
@@ -164,7 +164,8 @@ void FindRows(TStrikeSets<WordCount>& sets) {
   }
   // A line never reached from an end lies on a closed loop, which rows do not have.
   for (size_t i = 0; i < placed.size(); ++i)
-    if (!placed[i]) sets.RowsFound = false;
+    if (!placed[i]) rows = false;
+  return rows;
 }
 
 template <int32_t WordCount>
@@ -220,8 +221,7 @@ void TLineTables::Derive(const TRaster& raster) {
   CheckStrikesAreMutual(sets);
   Ranks.resize(Lines.size());
   for (int32_t i = 0; i < Count(); ++i) Ranks[size_t(i)] = i;
-  FindRows(sets);
-  RowsFound = sets.RowsFound;
+  RowsFound = FindRows(sets);
   if (RowsFound) {
     std::vector<int32_t> byRows;
     const std::vector<int32_t> newNumber = NumbersByRows(sets.Before, sets.After, byRows);
@@ -238,7 +238,6 @@ void TLineTables::Derive(const TRaster& raster) {
     for (int32_t& number : NumberAt)
       if (number >= 0) number = newNumber[size_t(number)];
     Lines = std::move(lines);
-    renumbered.RowsFound = true;
     sets = std::move(renumbered);
   }
   DeriveReaches(sets);

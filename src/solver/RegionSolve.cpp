@@ -86,11 +86,11 @@ void ValueRegion(const TRaster& raster, const TField& mover, const TField& other
   // are made, which for thousands of lines take much of a second and tens of MB.
   if (std::max(region.Lines[0].size(), region.Lines[1].size()) > size_t(TLineSet::Capacity))
     throw TTooManyLines("more lines than a valued region's sets hold");
-  region.Tables =
-      std::make_unique<TLineTables>(raster, OnlyOpen(mover, region.Lines[0]), OnlyOpen(other, region.Lines[1]));
+  const TField left = OnlyOpen(mover, region.Lines[0]), right = OnlyOpen(other, region.Lines[1]);
+  region.Tables = std::make_unique<TLineTables>(raster, left, right);
   region.Strikes = std::make_unique<TStrikesOf<LineSetWords>>(*region.Tables);
-  region.Left = region.Tables->OpenIn<LineSetWords>(OnlyOpen(mover, region.Lines[0]));
-  region.Right = region.Tables->OpenIn<LineSetWords>(OnlyOpen(other, region.Lines[1]));
+  region.Left = region.Tables->OpenIn<LineSetWords>(left);
+  region.Right = region.Tables->OpenIn<LineSetWords>(right);
   if (region.Right.Empty()) {
     region.Value = store.FromInteger(MostMoves(region.Left, *region.Strikes));
   } else if (region.Left.Empty()) {
@@ -99,10 +99,10 @@ void ValueRegion(const TRaster& raster, const TField& mover, const TField& other
     TRegionValues values(store, *region.Strikes, PositionsValued);
     store.WorkAllowed = store.Work + ComparisonsPerRegion;
     region.Value = values.Value(region.Left, region.Right);
+    store.WorkAllowed = INT64_MAX;
     // What the solve asks of the region later: its value after each of the mover's lines,
     // kept here, so that its positions' values can go and leave their memory to the
     // regions valued after it.
-    store.WorkAllowed = INT64_MAX;
     if (region.Value) {
       region.After.resize(size_t(region.Tables->Count()));
       ForEachLine(region.Left, [&](int32_t line) {

@@ -322,16 +322,12 @@ TSolveReport SolveWith(const TRaster& raster, const TLineTables& lineTables, con
     report.Nodes += search->Nodes;
     report.TableHits += search->TableHits;
   }
-  auto stackRanOut = [&] {
-    for (const auto& search : searches)
-      if (search->StackRanOut) return true;
-    return false;
-  };
   const int64_t nodesBeforePass = searches[0]->Nodes;
   Conclude(work, lineTables, root.MoverId, report);
   TrySpareMove(work, searches, options, start, report);
   report.Nodes += searches[0]->Nodes - nodesBeforePass;
-  report.StackRanOut = report.Result == TSolveResult::Unknown && stackRanOut();
+  report.StackRanOut = report.Result == TSolveResult::Unknown &&
+                       std::any_of(searches.begin(), searches.end(), [](const auto& s) { return s->StackRanOut; });
   report.Seconds = SecondsSince(start);
   return report;
 }
